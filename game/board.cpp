@@ -1,0 +1,76 @@
+#include <QLabel>
+
+#include "highscores/highscore_file.h"
+#include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/rtl.h"
+
+namespace {
+
+void HideColumn(TfKeldro& f, int c) {
+    for (int s = kSlotsPerColumn * c + 1; s <= kSlotsPerColumn * (c + 1); ++s) {
+        f.Blibs[s]->hide();
+        f.BlibLabels[s]->hide();
+    }
+}
+
+void AddPoint(TfKeldro& f, bool& ScoreSaved) {
+    f.edScore->setText(QString::number(rtl::StrToInt(f.edScore->text().toStdString()) + 1));
+    ScoreSaved = false;
+}
+
+// The game stays over even when its save fails: the clock must never run with no column open.
+struct FinishGame {
+    TfKeldro& f;
+    ~FinishGame() {
+        f.btStart->setText(QStringLiteral("Start"));
+        f.btStart->setEnabled(false);
+    }
+};
+
+void GameOver(TfKeldro& f, bool& ScoreSaved) {
+    f.tiKeldro->stop();
+    MessageDlg(QStringLiteral("Game over"), QStringLiteral("No more column available: End of game!"),
+               MsgKind::Error, mbOK, mbOK);
+    FinishGame finish{f};
+    SaveHighscore(f.edName->text(), rtl::StrToInt(f.edScore->text().toStdString()), ScoreSaved);
+}
+
+}  // namespace
+
+void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
+              std::int32_t Interval, std::int32_t& TimeLeft,
+              const std::array<QLineEdit*, kColumns>& TotalEdits,
+              const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
+              bool& ScoreSaved) {
+    TfKeldro& f = *fKeldro;
+    f.shNextCol->move(kColumnPitch * c + 29, f.shNextCol->y());
+
+    const DropOutcome drop = ApplyDrop(Columns[c], c, v, BustBars[c]->brushColor());
+    const int k = drop.slot - kSlotsPerColumn * c;
+    TShape* blib = f.Blibs[drop.slot];
+    QLabel* label = f.BlibLabels[drop.slot];
+    blib->setBrushColor(f.shNextBlib->brushColor());
+    blib->move(kColumnPitch * c + 21, f.shCol1->y() + f.shCol1->height() - 40 * k - 5);
+    label->setText(f.laNextBlib->text());
+    label->adjustSize();
+    label->move(blib->x() + 15, blib->y() + 9);
+    blib->show();
+    label->show();
+
+    BustBars[c]->setBrushColor(drop.bar);
+    if (drop.closed) {
+        HideColumn(f, c);
+        ColumnsLeft -= 1;
+    } else if (drop.emptied) {
+        if (drop.scored) {
+            AddPoint(f, ScoreSaved);
+        }
+        HideColumn(f, c);
+    }
+    TotalEdits[c]->setText(QString::number(Columns[c].Total));
+    TimeLeft = Interval;
+    if (ColumnsLeft == 0) {
+        GameOver(f, ScoreSaved);
+    }
+}

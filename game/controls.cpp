@@ -1,0 +1,116 @@
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "highscores/highscore_file.h"
+#include "highscores/store.h"
+#include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/rtl.h"
+
+namespace {
+
+std::int32_t IntOf(const QLineEdit* box) { return rtl::StrToInt(box->text().toStdString()); }
+
+// Why hi.txt cannot hold `name` as itself, or an empty text when it can.
+QString NameProblem(const QString& name) {
+    const std::string bytes = ToBytes(name);
+    if (bytes.find(',') != std::string::npos) {
+        return QStringLiteral("it contains a comma, which separates a name from its score");
+    }
+    if (bytes == hs::kLastName) {
+        return QStringLiteral("\"last\" is the word that marks the last player");
+    }
+    if (!bytes.empty() && (rtl::IsTrimChar(bytes.front()) || rtl::IsTrimChar(bytes.back()))) {
+        return QStringLiteral("it begins or ends with a blank or a control character");
+    }
+    return {};
+}
+
+}  // namespace
+
+void TfKeldro::mGameNewClick(QObject*) {
+    tiKeldro->stop();
+    ColumnsLeft = kColumns;
+    ScoreSaved = true;
+    for (TColumnState& column : Columns) {
+        column = TColumnState{};
+    }
+    for (int i = 1; i <= 20; ++i) {
+        Blibs[i]->hide();
+        BlibLabels[i]->hide();
+    }
+    edScore->setText(QStringLiteral("0"));
+    for (int c = 0; c < kColumns; ++c) {
+        TotalEdits[c]->setText(QStringLiteral("0"));
+        BustBars[c]->setBrushColor(clLime);
+    }
+    btStart->setEnabled(true);
+    btStart->setText(QStringLiteral("Start"));
+}
+
+void TfKeldro::btStartClick(QObject*) {
+    const QString caption = btStart->text();
+    if (caption == QLatin1String("Start") || caption == QLatin1String("Resume")) {
+        TimeLeft = Interval;
+        tiKeldro->start();
+        btStart->setText(QStringLiteral("Pause"));
+    } else {
+        tiKeldro->stop();
+        btStart->setText(QStringLiteral("Resume"));
+    }
+}
+
+void TfKeldro::setInterval(std::int32_t interval, QAction* checked) {
+    for (QAction* item : {mSettingsTime1, mSettingsTime2, mSettingsTime4}) {
+        item->setChecked(item == checked);
+    }
+    Interval = interval;
+}
+
+void TfKeldro::mSettingsTime1Click(QObject*) { setInterval(1000, mSettingsTime1); }
+void TfKeldro::mSettingsTime2Click(QObject*) { setInterval(2000, mSettingsTime2); }
+void TfKeldro::mSettingsTime4Click(QObject*) { setInterval(4000, mSettingsTime4); }
+
+void TfKeldro::edNameEditingDone(QObject*) {
+    QString name = edName->text();
+    const QString problem = NameProblem(name);
+    if (!problem.isEmpty()) {
+        edName->setText(AcceptedName);
+        MessageDlg(QStringLiteral("Player name"),
+                   QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
+                       .arg(name, problem),
+                   MsgKind::Warning, mbOK, mbOK);
+        return;
+    }
+    AcceptedName = name;
+    std::int32_t score = 0;
+    ReadHighscore(name, score);
+    edHighscore->setText(QString::number(score));
+    mGameNew->trigger();
+}
+
+void TfKeldro::mGameExitClick(QObject*) {
+    if (!ScoreSaved && IntOf(edScore) > IntOf(edHighscore)) {
+        const MsgButton answer =
+            MessageDlg(QStringLiteral("Keldro highscores"),
+                       QStringLiteral("Do you want to save your score before exiting the program ?"),
+                       MsgKind::Warning, mbYes | mbNo, mbYes);
+        if (answer == mbYes) {
+            SaveHighscore(edName->text(), IntOf(edScore), ScoreSaved);
+        }
+    }
+    close();
+}
+
+void TfKeldro::keyPressEvent(QKeyEvent* event) {
+    // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
+    const int c = event->key() - Qt::Key_1;
+    if (c >= 0 && c < kColumns && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
+        if (!event->isAutoRepeat()) {
+            Guarded([&] { ArrowDown(c); });
+        }
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}

@@ -1,0 +1,30 @@
+#include "game/drop_rules.h"
+
+TColor NextBustColor(TColor bar) {
+    if (bar == clLime) {
+        return clYellow;
+    }
+    if (bar == clYellow) {
+        return clOrange;
+    }
+    return clRed;
+}
+
+DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor bar) {
+    DropOutcome out{};
+    column.Count += 1;
+    column.Total += value;
+    out.slot = kSlotsPerColumn * c + column.Count;
+    out.strike = column.Total > kTarget || (column.Count == kSlotsPerColumn && column.Total != kTarget);
+    out.bar = out.strike ? NextBustColor(bar) : bar;
+    if (out.bar == clRed) {
+        out.closed = true;
+        column.Available = false;
+    } else if (column.Count == kSlotsPerColumn || column.Total >= kTarget) {
+        out.scored = column.Total == kTarget;
+        out.emptied = true;
+        column.Count = 0;
+        column.Total = 0;
+    }
+    return out;
+}

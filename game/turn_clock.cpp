@@ -1,0 +1,79 @@
+#include <QLabel>
+#include <QLocale>
+
+#include "mainwindow/keldro.h"
+#include "platform/random.h"
+
+namespace {
+
+const QString& DecimalSeparator() {
+    static const QString separator = [] {
+        const QString point = QLocale::system().decimalPoint();
+        return point.isEmpty() ? QStringLiteral(".") : point;
+    }();
+    return separator;
+}
+
+// Seconds with one decimal from a time in whole tenths of a second.
+QString TimeText(std::int32_t ms) {
+    const std::int32_t tenths = ms / 100;
+    const std::int32_t magnitude = tenths < 0 ? -tenths : tenths;
+    return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10) +
+           DecimalSeparator() + QString::number(magnitude % 10);
+}
+
+}  // namespace
+
+TColor BlibColor(std::int32_t value) {
+    static constexpr TColor kColors[] = {clAqua,   clLightBlue, clBlue, clGreen,  clLime,
+                                         clYellow, clOrange,    clRed,  clFuchsia};
+    return value >= 1 && value <= 9 ? kColors[value - 1] : clAqua;
+}
+
+void TfKeldro::tiKeldroTimer(QObject*) {
+    if (TimeLeft % 100 == 0) {
+        edTime->setText(TimeText(TimeLeft));
+    }
+    if (TimeLeft == Interval) {
+        NextValue = Random(9) + 1;
+        shNextBlib->setBrushColor(BlibColor(NextValue));
+        laNextBlib->setText(QString::number(NextValue));
+        laNextBlib->adjustSize();
+        if (ColumnsLeft <= 0) {
+            tiKeldro->stop();  // nothing to draw a column from; the game is over
+            return;
+        }
+        do {
+            NextColumn = Random(kColumns);
+        } while (!Columns[NextColumn].Available);
+        shNextCol->move(kColumnPitch * NextColumn + 29, shNextCol->y());
+        shNextCol->show();
+    }
+    TimeLeft -= 100;
+    if (TimeLeft == 0 && Columns[NextColumn].Available) {
+        DropBlib(NextValue, NextColumn, Columns, Interval, TimeLeft, TotalEdits, BustBars,
+                 ColumnsLeft, ScoreSaved);
+    }
+}
+
+void TfKeldro::ArrowDown(int c) {
+    if (!Columns[c].Available) {
+        return;
+    }
+    NextColumn = c;
+    DropBlib(NextValue, c, Columns, Interval, TimeLeft, TotalEdits, BustBars, ColumnsLeft,
+             ScoreSaved);
+}
+
+void TfKeldro::shArrow1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(0);
+}
+void TfKeldro::shArrow2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(1);
+}
+void TfKeldro::shArrow3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(2);
+}
+void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(3);
+}

@@ -1,0 +1,16 @@
+// The game's two operations on hi.txt, over the plain store: they put results into the main
+// window's boxes and message boxes. Failures are thrown to the calling handler's guard.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Best score of `name`; an empty name becomes the last player.
+void ReadHighscore(QString& name, std::int32_t& score);
+
+// Records `score` for `name`, shows the stored best in edHighscore, sets `saved`.
+void SaveHighscore(const QString& name, std::int32_t score, bool& saved);
+
+// Names and hi.txt bytes meet here: names are UTF-8.
+std::string ToBytes(const QString& text);
+QString FromBytes(const std::string& bytes);

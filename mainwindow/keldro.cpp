@@ -1,0 +1,134 @@
+#include "mainwindow/keldro.h"
+
+#include <QLabel>
+
+#include "highscores/highscore_file.h"
+#include "platform/dialogs.h"
+#include "platform/random.h"
+#include "platform/rtl.h"
+
+TfKeldro* fKeldro = nullptr;
+
+namespace {
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+constexpr int kClientWidth = 887;
+constexpr int kClientHeight = 662;
+
+void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    if (bold) {
+        font.setBold(true);
+    }
+    widget->setFont(font);
+}
+}  // namespace
+
+TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
+    fKeldro = this;
+    setupUi(this);
+    SetPixelFont(this, 17);
+    SetPixelFont(StaticText1, 20, true);
+    QPalette cream = edDescription->palette();
+    cream.setColor(QPalette::Base, ToQColor(clCream));
+    edDescription->setPalette(cream);
+
+    tiKeldro = new QTimer(this);
+    tiKeldro->setObjectName(QStringLiteral("tiKeldro"));
+    tiKeldro->setInterval(100);
+    tiKeldro->setTimerType(Qt::PreciseTimer);
+
+    // Controls keep their pixel positions whatever the window's size.
+    centralWidget()->setFixedSize(kClientWidth, kClientHeight);
+    setMenuBar(mMenu);
+    resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
+    move(92, 67);
+
+    connectHandlers();
+    Guarded([this] { FormCreate(this); });
+}
+
+void TfKeldro::connectHandlers() {
+    using Click = void (TfKeldro::*)(QObject*);
+    const std::pair<QAction*, Click> menu[] = {
+        {mGameNew, &TfKeldro::mGameNewClick},
+        {mGameExit, &TfKeldro::mGameExitClick},
+        {mSettingsTime1, &TfKeldro::mSettingsTime1Click},
+        {mSettingsTime2, &TfKeldro::mSettingsTime2Click},
+        {mSettingsTime4, &TfKeldro::mSettingsTime4Click},
+        {mSettingsHi, &TfKeldro::mSettingsHiClick},
+        {mHelpAbout, &TfKeldro::mHelpAboutClick},
+    };
+    for (const auto& [action, handler] : menu) {
+        connect(action, &QAction::triggered, this,
+                [this, action = action, handler = handler] {
+                    Guarded([&] { (this->*handler)(action); });
+                });
+    }
+    connect(btStart, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btStartClick(btStart); }); });
+    connect(tiKeldro, &QTimer::timeout, this,
+            [this] { Guarded([this] { tiKeldroTimer(tiKeldro); }); });
+    connect(edName, &TEdit::editingDone, this,
+            [this](QObject* sender) { Guarded([&] { edNameEditingDone(sender); }); });
+
+    using MouseDown = void (TfKeldro::*)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                         int);
+    const std::pair<TShape*, MouseDown> arrows[] = {
+        {shArrow1, &TfKeldro::shArrow1MouseDown},
+        {shArrow2, &TfKeldro::shArrow2MouseDown},
+        {shArrow3, &TfKeldro::shArrow3MouseDown},
+        {shArrow4, &TfKeldro::shArrow4MouseDown},
+    };
+    for (const auto& [arrow, handler] : arrows) {
+        connect(arrow, &TShape::mouseDown, this,
+                [this, handler = handler](QObject* sender, Qt::MouseButton button,
+                                          Qt::KeyboardModifiers shift, int x, int y) {
+                    Guarded([&] { (this->*handler)(sender, button, shift, x, y); });
+                });
+    }
+}
+
+void TfKeldro::FormCreate(QObject*) {
+    for (int i = 1; i <= 20; ++i) {
+        Blibs[i] = new TShape(centralWidget());
+        Blibs[i]->setShape(TShape::stCircle);
+        Blibs[i]->resize(shNextBlib->width(), shNextBlib->height());
+        Blibs[i]->hide();
+        BlibLabels[i] = new QLabel(centralWidget());
+        BlibLabels[i]->setTextFormat(Qt::PlainText);
+        QFont bold = BlibLabels[i]->font();
+        bold.setBold(true);
+        BlibLabels[i]->setFont(bold);
+        BlibLabels[i]->hide();
+    }
+    TotalEdits = {edTotal1, edTotal2, edTotal3, edTotal4};
+    BustBars = {shColBust1, shColBust2, shColBust3, shColBust4};
+    Randomize(rtl::TickCount());
+
+    // A table that cannot be read is reported; the window still opens ready to play.
+    QString name;
+    std::int32_t score = 0;
+    try {
+        ReadHighscore(name, score);
+    } catch (...) {
+        ReportException(std::current_exception());
+        name.clear();
+        score = 0;
+    }
+    edName->setText(name);
+    AcceptedName = name;
+    edHighscore->setText(QString::number(score));
+    Interval = 2000;
+    mGameNew->trigger();
+}
+
+void TfKeldro::mHelpAboutClick(QObject*) {
+    MessageDlg(QStringLiteral("About \"Keldro\""),
+               QStringLiteral("Game:\r\n"
+                              "Drop numbered blibs into columns to total 20.\r\n\r\n"
+                              "Keldro version 1.0, made by the Keldro developers."),
+               MsgKind::Information, mbOK, mbOK);
+}

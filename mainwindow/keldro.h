@@ -1,0 +1,83 @@
+// The main window: the board, its controls, and the game's state.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+
+#include "game/drop_rules.h"
+#include "ui_keldro.h"
+
+class QLabel;
+class QLineEdit;
+
+class TfKeldro : public QMainWindow, public Ui::TfKeldro {
+    Q_OBJECT
+
+public:
+    explicit TfKeldro(QWidget* parent = nullptr);
+
+    // The clock; a plain member since it is no widget of the form.
+    QTimer* tiKeldro;
+
+    // Game state.
+    std::int32_t NextValue = 0;
+    std::int32_t NextColumn = 0;
+    std::int32_t Interval = 0;
+    std::int32_t TimeLeft = 0;
+    std::int32_t ColumnsLeft = 0;
+    bool ScoreSaved = false;
+    std::array<TColumnState, kColumns> Columns{};
+    std::array<TShape*, 21> Blibs{};        // slots 1 to 20; [0] unused
+    std::array<QLabel*, 21> BlibLabels{};   // slots 1 to 20; [0] unused
+    std::array<QLineEdit*, kColumns> TotalEdits{};
+    std::array<TShape*, kColumns> BustBars{};
+
+    // The last name the player's box accepted; a name the score file cannot hold reverts to it.
+    QString AcceptedName;
+
+    // Event handlers.
+    void FormCreate(QObject* Sender);
+    void mGameNewClick(QObject* Sender);
+    void mGameExitClick(QObject* Sender);
+    void mSettingsTime1Click(QObject* Sender);
+    void mSettingsTime2Click(QObject* Sender);
+    void mSettingsTime4Click(QObject* Sender);
+    void mSettingsHiClick(QObject* Sender);
+    void mHelpAboutClick(QObject* Sender);
+    void btStartClick(QObject* Sender);
+    void shArrow1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                           int X, int Y);
+    void shArrow2MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                           int X, int Y);
+    void shArrow3MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                           int X, int Y);
+    void shArrow4MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                           int X, int Y);
+    void edNameEditingDone(QObject* Sender);
+    void tiKeldroTimer(QObject* Sender);
+
+    // The arrow of column c (0 to 3): drops the blib on display when the column is in play.
+    void ArrowDown(int c);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void connectHandlers();
+    void setInterval(std::int32_t interval, QAction* checked);
+};
+
+// The main window, set before its creation handler runs.
+extern TfKeldro* fKeldro;
+
+// Drops blib `v` into column `c` and applies the column rules; ends the game at the last column.
+void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
+              std::int32_t Interval, std::int32_t& TimeLeft,
+              const std::array<QLineEdit*, kColumns>& TotalEdits,
+              const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
+              bool& ScoreSaved);
+
+// Colour of a blib by its number 1 to 9.
+TColor BlibColor(std::int32_t value);

@@ -1,0 +1,23 @@
+// Keldro: steer numbered blibs into four columns to make 20.
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include "mainwindow/app.h"
+#include "mainwindow/keldro.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/keldro-%1.png").arg(size);
+        if (QFile::exists(file)) {
+            icon.addFile(file, QSize(size, size));
+        }
+    }
+    app.setWindowIcon(icon);
+    CreateWindows();
+    fKeldro->show();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// A single-line edit box with an editing-done event that fires each time the player is done with
+// the box, changed or not: Enter released in it; focus lost while its window is active (not to a
+// popup menu or another window); a press on a control of its window that cannot take focus while
+// it is the window's focus widget, before that control sees the press.
+#pragma once
+
+#include <QLineEdit>
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    void doneEditing() { emit editingDone(this); }
+
+signals:
+    void editingDone(QObject* sender);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};

@@ -1,0 +1,50 @@
+// Run-time helpers the game relies on: integer text conversion, stripping, file errors.
+// Plain C++ so that the score file builds and tests without the GUI library.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace rtl {
+
+// A run-time failure; what() is the message the error report shows.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Text that is not an integer where one is needed: "\"<text>\" is an invalid integer".
+class ConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+// A file that cannot be opened, read or written ("File not found", "Access denied",
+// "Disk Full", or the system's own message).
+class InOutError : public Error {
+public:
+    InOutError(int code, const std::string& message) : Error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Signed 32-bit integer from text. Accepts blanks or tabs before the number, a sign, and the
+// prefixes "$", "x", "X", "0x", "0X" (hexadecimal), "%" (binary) and "&" (octal). Decimal values
+// outside the signed 32-bit range are errors; prefixed values may use all 32 bits (so "$FFFFFFFF"
+// is -1). Throws ConvertError with the text as given.
+std::int32_t StrToInt(const std::string& text);
+bool TryStrToInt(const std::string& text, std::int32_t& value);
+
+std::string IntToStr(std::int64_t value);
+
+// Removes every character of code 0 to 32 from both ends.
+std::string Trim(const std::string& text);
+bool IsTrimChar(unsigned char c);
+
+// Milliseconds since the system started (wraps like the platform's 32-bit tick count).
+std::uint32_t TickCount();
+
+}  // namespace rtl

@@ -1,0 +1,60 @@
+// A plain figure with a fill and an outline that reports every mouse press.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/colors.h"
+
+class TShape : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString shape READ shapeName WRITE setShapeName)
+    Q_PROPERTY(QString brush READ brushName WRITE setBrushName)
+    Q_PROPERTY(QString pen READ penName WRITE setPenName)
+    Q_PROPERTY(int penWidth READ penWidth WRITE setPenWidth)
+
+public:
+    enum ShapeType { stRectangle, stCircle, stStar, stTriangleDown };
+
+    explicit TShape(QWidget* parent = nullptr);
+
+    ShapeType shape() const { return shape_; }
+    void setShape(ShapeType s);
+    TColor brushColor() const { return brush_; }
+    void setBrushColor(TColor c);
+    TColor penColor() const { return pen_; }
+    void setPenColor(TColor c);
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int w);
+
+    // Names as the form stores them: "stCircle", "clLime", "$00BBGGRR".
+    QString shapeName() const;
+    void setShapeName(const QString& name);
+    QString brushName() const;
+    void setBrushName(const QString& name);
+    QString penName() const;
+    void setPenName(const QString& name);
+
+    // The figure's points in widget pixels: the polygon of a star or triangle.
+    QPolygon figurePolygon() const;
+
+signals:
+    void mouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                   int y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor qColor(TColor c) const;
+
+    ShapeType shape_ = stRectangle;
+    TColor brush_ = clWhite;
+    TColor pen_ = clBlack;
+    int penWidth_ = 1;
+};
+
+// "clLime" -> clLime; "$00BBGGRR" hexadecimal; false for an unknown name.
+bool StringToColor(const QString& name, TColor& color);
+QString ColorToString(TColor color);
+QColor ToQColor(TColor color);
