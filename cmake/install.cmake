@@ -38,8 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Keldro developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # CPack puts the summary first and indents these lines below it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Numbered blibs drop one by one into four columns; steer each into the column\nwhere it makes a total of exactly 20 before its turn runs out.")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Numbered blibs drop one by one into four columns; steer each into the column\n"
+  "where it makes a total of exactly 20 before its turn runs out.")
 # Depends is computed from the libraries the executable links (dpkg-shlibdeps, in dpkg-dev).
 # Qt loads its platform plugin at run time, so no library names it: without the plugins the
 # window cannot open.

@@ -64,8 +64,8 @@ run_launcher() {
     launcher=$1
     shift
     status=0
-    env -u KELDRO_EXE -u KELDRO_DEFAULT_TABLE "$@" "$launcher" >"$tmp/out" 2>"$tmp/err" ||
-        status=$?
+    env -u KELDRO_EXE -u KELDRO_DEFAULT_TABLE -u KELDRO_COMMAND "$@" "$launcher" \
+        >"$tmp/out" 2>"$tmp/err" || status=$?
 }
 
 expect_ran_in() {
@@ -172,6 +172,15 @@ launcher-display)
     grep -q 'no display' "$tmp/err" || fail "no plain 'no display' message: $(cat "$tmp/err")"
     grep -q 'xvfb-run -a' "$tmp/err" || fail "the message does not show xvfb-run"
     grep -q 'xvfb' "$tmp/err" || fail "the message does not name the package xvfb"
+    # Installed on the PATH, the message shows the plain name; a build tree names its command.
+    run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        PATH="$prefix/bin:$PATH" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
+    grep -qx '    xvfb-run -a keldro' "$tmp/err" ||
+        fail "not 'xvfb-run -a keldro': $(cat "$tmp/err")"
+    run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        KELDRO_COMMAND="bash scripts/play" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
+    grep -qx '    xvfb-run -a bash scripts/play' "$tmp/err" ||
+        fail "KELDRO_COMMAND is not shown: $(cat "$tmp/err")"
     ;;
 
 launcher-data-home)
