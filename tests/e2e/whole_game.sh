@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Starts keldro under Xvfb in a fresh folder, plays a player's whole game with real mouse and
+# key events, and checks what the window shows and what hi.txt holds afterwards.
+set -u
+exe=$1
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+n=$((100 + $$ % 500))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+export DISPLAY=":$n"
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+
+printf 'last,Ann\r\nAnn,30\r\n' >"$work/hi.txt"
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$exe") &
+apid=$!
+
+wid=""
+for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name '^Keldro$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "the main window did not appear"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+[ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
+menu=$((HEIGHT - 662))  # the board starts below the menu bar
+
+pixel() {  # x y relative to the board -> RRGGBB
+    import -window root "$work/shot.png" 2>/dev/null
+    convert "$work/shot.png" -format "%[hex:p{$((X + $1)),$((Y + menu + $2))}]" info: | cut -c1-6
+}
+click() {  # x y relative to the board
+    xdotool mousemove --window "$wid" "$1" $((menu + $2)) click 1
+    sleep 0.05
+}
+
+[ "$(pixel 41 608)" = "00FF00" ] || fail "bust bar of column 1 is not lime at start"
+
+# Play as a new player: type the name and press Enter.
+click 812 87
+xdotool key --delay 30 ctrl+a BackSpace E v e Return
+sleep 0.3
+# Tab leaves the box for the button, so the arrows no longer end its editing.
+xdotool key Tab
+sleep 0.2
+
+# Before any draw the blib on display is an aqua 0: five of them are a strike, fifteen close a column.
+click 41 266
+sleep 0.2
+[ "$(pixel 41 571)" = "00FFFF" ] || fail "the dropped blib is not drawn aqua in column 1"
+for c in 0 1 2 3; do
+    for _ in $(seq 15); do
+        [ "$c" -eq 0 ] && [ "$_" -eq 15 ] && continue  # the first click above counted
+        click $((41 + 175 * c)) 266
+    done
+done
+
+box=""
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Game over$' 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no Game over box"
+[ "$(cat "$work/hi.txt" | od -An -c | tr -d ' \n')" = "last,Ann\r\nAnn,30\r\n" ] ||
+    fail "hi.txt changed before the Game over box was closed"
+xdotool windowfocus --sync "$box" key Return
+sleep 0.5
+
+for c in 0 1 2 3; do
+    [ "$(pixel $((41 + 175 * c)) 608)" = "FF0000" ] || fail "bust bar of column $((c + 1)) is not red"
+    [ "$(pixel $((41 + 175 * c)) 571)" = "FFFFFF" ] || fail "column $((c + 1)) still shows a blib"
+done
+
+expected=$(printf 'last,Eve\r\nAnn,30\r\nEve,0\r\n' | od -An -c)
+[ "$(od -An -c "$work/hi.txt")" = "$expected" ] || fail "hi.txt is $(od -An -c "$work/hi.txt")"
+[ ! -e "$work/hi.tmp" ] || fail "hi.tmp left behind"
+
+# Game > Exit: the game is saved, so no question; the program ends with exit code 0.
+xdotool windowfocus --sync "$wid"
+click 20 $((-menu / 2))
+xdotool key --delay 100 Down Down Return
+for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+wait "$apid"
+rc=$?
+apid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "PASS: a whole game played on a real display; hi.txt holds Eve's score"

@@ -1,0 +1,246 @@
+// The drop rules: what one blib does to a column, its blibs on screen, and the end of a game.
+#include <QLabel>
+#include <QtTest>
+
+#include "support/game.h"
+
+Q_DECLARE_METATYPE(TColor)
+
+class BoardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dropOutcomes_data();
+    void dropOutcomes();
+    void blibsStackFromTheBottom();
+    void pointKeepsStrikes();
+    void markerMovesButStaysHidden();
+    void newGameResetsBoard();
+    void lastColumnEndsGame();
+    void scoreOfZeroIsSaved();
+    void failedSaveStillEndsGame();
+};
+
+void BoardTest::dropOutcomes_data() {
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<TColor>("barBefore");
+    QTest::addColumn<TColor>("barAfter");
+    QTest::addColumn<QString>("totalBox");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<int>("visible");
+
+    QTest::newRow("blib stays") << QList<int>{7} << clLime << clLime << "7" << 1 << true << 0 << 1;
+    QTest::newRow("four blibs of 19 stay")
+        << QList<int>{9, 1, 5, 4} << clLime << clLime << "19" << 4 << true << 0 << 4;
+    QTest::newRow("five fours make 20")
+        << QList<int>{4, 4, 4, 4, 4} << clLime << clLime << "0" << 0 << true << 1 << 0;
+    QTest::newRow("9 9 2 score with three")
+        << QList<int>{9, 9, 2} << clLime << clLime << "0" << 0 << true << 1 << 0;
+    QTest::newRow("9 9 3 overshoot") << QList<int>{9, 9, 3} << clLime << clYellow << "0" << 0
+                                     << true << 0 << 0;
+    QTest::newRow("five blibs short of 20")
+        << QList<int>{1, 2, 3, 4, 9} << clLime << clYellow << "0" << 0 << true << 0 << 0;
+    QTest::newRow("second strike") << QList<int>{9, 9, 3} << clYellow << clOrange << "0" << 0
+                                   << true << 0 << 0;
+    QTest::newRow("third strike closes")
+        << QList<int>{9, 9, 3} << clOrange << clRed << "21" << 3 << false << 0 << 0;
+    QTest::newRow("third strike with five short")
+        << QList<int>{1, 2, 3, 4, 7} << clOrange << clRed << "17" << 5 << false << 0 << 0;
+    QTest::newRow("five blibs of 0 are a strike")
+        << QList<int>{0, 0, 0, 0, 0} << clLime << clYellow << "0" << 0 << true << 0 << 0;
+}
+
+void BoardTest::dropOutcomes() {
+    QFETCH(QList<int>, values);
+    QFETCH(TColor, barBefore);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    const int c = 1;
+    w.BustBars[c]->setBrushColor(barBefore);
+    for (int v : values) {
+        game.drop(v, c);
+    }
+    QTEST(w.BustBars[c]->brushColor(), "barAfter");
+    QTEST(w.TotalEdits[c]->text(), "totalBox");
+    QTEST(w.Columns[c].Count, "count");
+    QTEST(w.Columns[c].Available, "available");
+    QTEST(w.edScore->text().toInt(), "score");
+    QTEST(game.visibleBlibs(c), "visible");
+    QFETCH(bool, available);
+    QCOMPARE(w.ColumnsLeft, available ? 4 : 3);
+    QFETCH(int, score);
+    QCOMPARE(w.ScoreSaved, score == 0);
+    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void BoardTest::blibsStackFromTheBottom() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    const int values[] = {3, 8, 1, 6};
+    for (int k = 1; k <= 4; ++k) {
+        game.drop(values[k - 1], 2);
+        TShape* blib = w.Blibs[10 + k];
+        QLabel* label = w.BlibLabels[10 + k];
+        QCOMPARE(blib->pos(), QPoint(371, 596 - 40 * k - 5));
+        QCOMPARE(blib->size(), QSize(40, 40));
+        QCOMPARE(blib->brushColor(), BlibColor(values[k - 1]));
+        QCOMPARE(blib->shape(), TShape::stCircle);
+        QCOMPARE(label->text(), QString::number(values[k - 1]));
+        QCOMPARE(label->pos(), blib->pos() + QPoint(15, 9));
+        QVERIFY(!blib->isHidden() && !label->isHidden());
+        QVERIFY(label->font().bold());
+    }
+    QCOMPARE(w.Blibs[11]->y(), 551);
+    QCOMPARE(w.Blibs[14]->y(), 431);
+    QCOMPARE(w.edTotal3->text(), "18");
+}
+
+void BoardTest::pointKeepsStrikes() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 2}) {
+        game.drop(v, 0);
+    }
+    QCOMPARE(w.BustBars[0]->brushColor(), clOrange);
+    QCOMPARE(w.edScore->text(), "1");
+}
+
+void BoardTest::markerMovesButStaysHidden() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    game.drop(5, 3);
+    QCOMPARE(w.shNextCol->x(), 175 * 3 + 29);
+    QVERIFY(w.shNextCol->isHidden());
+    w.shNextCol->show();
+    game.drop(5, 0);
+    QCOMPARE(w.shNextCol->x(), 29);
+    QVERIFY(!w.shNextCol->isHidden());
+}
+
+void BoardTest::newGameResetsBoard() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.BustBars[0]->setBrushColor(clOrange);
+    for (int v : {9, 9, 3, 4, 4, 4, 4, 4}) {
+        game.drop(v, v == 4 ? 1 : 0);
+    }
+    game.drop(7, 2);
+    w.btStartClick(w.btStart);
+    w.laNextBlib->setText("7");
+    w.mGameNew->trigger();
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.ColumnsLeft, 4);
+    QVERIFY(w.ScoreSaved);
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(w.Columns[c].Count, 0);
+        QCOMPARE(w.Columns[c].Total, 0);
+        QVERIFY(w.Columns[c].Available);
+        QCOMPARE(w.TotalEdits[c]->text(), "0");
+        QCOMPARE(w.BustBars[c]->brushColor(), clLime);
+        QCOMPARE(game.visibleBlibs(c), 0);
+    }
+    QCOMPARE(w.edScore->text(), "0");
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(w.btStart->isEnabled());
+    QCOMPARE(w.laNextBlib->text(), "7");  // the next-blib display is left alone
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+// Closes every column with its third strike: 9, 9 and 5 make 23.
+static void CloseAllColumns(GameFixture& game) {
+    TfKeldro& w = game.w();
+    for (int c = 0; c < kColumns; ++c) {
+        w.BustBars[c]->setBrushColor(clOrange);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        game.drop(9, c);
+        game.drop(9, c);
+        game.drop(5, c);
+    }
+}
+
+void BoardTest::lastColumnEndsGame() {
+    GameFixture game("last,Ann\r\nBob,12\r\nAnn,1\r\n");
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    for (int v : {9, 9, 2, 4, 4, 4, 4, 4}) {
+        game.drop(v, 0);
+    }
+    QCOMPARE(w.edScore->text(), "2");
+    QByteArray tableWhileBoxOpen;
+    bool clockWhileBoxOpen = true;
+    game.boxes.whileOpen = [&](const MessageRequest&) {
+        tableWhileBoxOpen = game.table();
+        clockWhileBoxOpen = w.tiKeldro->isActive();
+    };
+    game.boxes.queue(mbOK);
+    CloseAllColumns(game);
+
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    const MessageRequest& box = game.boxes.last();
+    QCOMPARE(box.caption, "Game over");
+    QCOMPARE(box.text, "No more column available: End of game!");
+    QCOMPARE(box.kind, MsgKind::Error);
+    QCOMPARE(box.buttons, int(mbOK));
+    QVERIFY(!clockWhileBoxOpen);
+    QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
+    QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
+    QCOMPARE(w.ColumnsLeft, 0);
+    QVERIFY(w.ScoreSaved);
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(!w.btStart->isEnabled());
+    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.edHighscore->text(), "2");
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(w.BustBars[c]->brushColor(), clRed);
+        QCOMPARE(w.TotalEdits[c]->text(), "23");
+    }
+    QCOMPARE(w.edScore->text(), "2");
+    QVERIFY(!QFile::exists(game.dir.file("hi.tmp")));
+
+    // No arrow acts once the game is over.
+    w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
+    QCOMPARE(w.Columns[0].Count, 3);
+    QCOMPARE(game.boxes.unexpected, 0);
+}
+
+void BoardTest::scoreOfZeroIsSaved() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.edName->setText("Zed");
+    game.boxes.queue(mbOK);
+    CloseAllColumns(game);
+    QCOMPARE(game.table(), QByteArray("last,Zed\r\nAnn,30\r\nZed,0\r\n"));
+    QCOMPARE(w.edHighscore->text(), "30");  // a new player's line leaves the box alone
+    QCOMPARE(game.boxes.unexpected, 0);
+}
+
+void BoardTest::failedSaveStillEndsGame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    for (int v : {9, 9, 2}) {
+        game.drop(v, 0);
+    }
+    QFile::remove(game.dir.file("hi.txt"));
+    game.boxes.queue(mbOK);  // game over
+    game.boxes.queue(mbOK);  // the error report
+    Guarded([&] { CloseAllColumns(game); });
+    QCOMPARE(game.boxes.boxes.size(), 2);
+    QCOMPARE(game.boxes.last().caption, ApplicationTitle());
+    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(game.boxes.last().buttons, int(mbOK | mbAbort));
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(!w.btStart->isEnabled());
+    QVERIFY(!w.tiKeldro->isActive());
+    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!game.dir.exists("hi.txt"));
+    QVERIFY(!game.dir.exists("hi.tmp"));
+}
+
+QTEST_MAIN(BoardTest)
+#include "tst_board.moc"

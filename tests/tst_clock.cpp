@@ -1,0 +1,356 @@
+// The turn clock: time shown, draws, drops by time and by arrow, Start/Pause/Resume, intervals.
+#include <QLabel>
+#include <QMessageBox>
+#include <QtTest>
+#include <random>
+
+#include "platform/random.h"
+#include "support/game.h"
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+namespace {
+
+void Tick(TfKeldro& w, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+        w.tiKeldroTimer(w.tiKeldro);
+    }
+}
+
+// A draw from n as the game makes it, from a reference generator.
+int ReferenceDraw(std::mt19937& reference, int n) {
+    return int((std::uint64_t(reference()) * std::uint64_t(n)) >> 32);
+}
+
+QString Sep() { return qEnvironmentVariable("KELDRO_EXPECT_SEPARATOR", QStringLiteral(".")); }
+
+}  // namespace
+
+class ClockTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsFollowMersenneTwister();
+    void columnDrawSkipsClosedColumns();
+    void wholeTurnOfTwoSeconds();
+    void timeTextFollowsLocale();
+    void shorterIntervalMidTurnDrawsAgain();
+    void longerIntervalMidTurnKeepsTurn();
+    void intervalWhilePausedAppliesOnResume();
+    void startPauseResume_data();
+    void startPauseResume();
+    void arrowDropsWithAnyButton_data();
+    void arrowDropsWithAnyButton();
+    void arrowBeforeFirstDrawDropsZero();
+    void arrowOnClosedColumnDoesNothing();
+    void twoArrowsBeforeTickDropSameNumber();
+    void clockRunsBehindModalBox();
+    void fullGameWithRealTicks();
+};
+
+void ClockTest::drawsFollowMersenneTwister() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    std::mt19937 reference(20261222u);
+    Randomize(20261222u);
+    w.btStartClick(w.btStart);
+    for (int turn = 0; turn < 50; ++turn) {
+        Tick(w);  // the draw
+        const int value = ReferenceDraw(reference, 9) + 1;
+        const int column = ReferenceDraw(reference, 4);
+        QCOMPARE(w.NextValue, value);
+        QCOMPARE(w.laNextBlib->text(), QString::number(value));
+        QCOMPARE(w.shNextBlib->brushColor(), BlibColor(value));
+        QCOMPARE(w.NextColumn, column);
+        QCOMPARE(w.shNextCol->x(), 175 * column + 29);
+        QVERIFY(!w.shNextCol->isHidden());
+        w.ArrowDown((column + 1) % 4);  // keep every column open by spreading the blibs
+        if (w.ColumnsLeft < 4) {
+            break;
+        }
+        w.mGameNew->trigger();
+        w.btStartClick(w.btStart);
+    }
+    // The generator itself is the standard one: its first output for the default seed.
+    std::mt19937 standard;
+    QCOMPARE(standard(), 3499211612u);
+}
+
+void ClockTest::columnDrawSkipsClosedColumns() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    for (int c : {0, 1, 3}) {
+        w.Columns[c].Available = false;
+    }
+    w.ColumnsLeft = 1;
+    Randomize(7u);
+    std::mt19937 reference(7u);
+    w.btStartClick(w.btStart);
+    Tick(w);
+    ReferenceDraw(reference, 9);
+    while (ReferenceDraw(reference, 4) != 2) {
+    }
+    QCOMPARE(w.NextColumn, 2);
+    // The next output of both generators agrees: the redraws consumed the same outputs.
+    QCOMPARE(Random(1000), ReferenceDraw(reference, 1000));
+}
+
+void ClockTest::wholeTurnOfTwoSeconds() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    QCOMPARE(w.edTime->text(), "2,0");  // as designed, until the first tick
+    w.btStartClick(w.btStart);
+    QCOMPARE(w.TimeLeft, 2000);
+    Tick(w);
+    QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
+    const int first = w.NextValue;
+    const int column = w.NextColumn;
+    for (int tenths = 19; tenths >= 1; --tenths) {
+        QCOMPARE(w.Columns[column].Count, 0);
+        Tick(w);
+        QCOMPARE(w.edTime->text(), QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
+    }
+    // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
+    QCOMPARE(w.Columns[column].Count, 1);
+    QCOMPARE(w.Columns[column].Total, first);
+    QVERIFY(!w.Blibs[5 * column + 1]->isHidden());
+    QCOMPARE(w.TimeLeft, 2000);
+    QCOMPARE(w.laNextBlib->text(), QString::number(first));
+    Tick(w);
+    QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
+    QCOMPARE(w.TimeLeft, 1900);
+}
+
+void ClockTest::timeTextFollowsLocale() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.mSettingsTime4Click(w.mSettingsTime4);
+    w.btStartClick(w.btStart);
+    Tick(w, 16);
+    QCOMPARE(w.edTime->text(), "2" + Sep() + "5");
+}
+
+void ClockTest::shorterIntervalMidTurnDrawsAgain() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.mSettingsTime4Click(w.mSettingsTime4);
+    w.btStartClick(w.btStart);
+    Tick(w, 5);  // drawn at 4.0, now 3.5 s left
+    QCOMPARE(w.TimeLeft, 3500);
+    w.mSettingsTime1Click(w.mSettingsTime1);
+    QCOMPARE(w.TimeLeft, 3500);  // the turn runs on
+    const int firstValue = w.NextValue;
+    Tick(w, 25);
+    QCOMPARE(w.TimeLeft, 1000);
+    QCOMPARE(w.NextValue, firstValue);
+    Randomize(99u);
+    std::mt19937 reference(99u);
+    Tick(w);  // 1.0 s left: the second draw
+    QCOMPARE(w.edTime->text(), "1" + Sep() + "0");
+    QCOMPARE(w.NextValue, ReferenceDraw(reference, 9) + 1);
+    const int column = w.NextColumn;
+    Tick(w, 8);
+    QCOMPARE(w.Columns[column].Count, 0);
+    Tick(w);  // 1 s after the second draw
+    QCOMPARE(w.TimeLeft, 1000);
+    QCOMPARE(w.Columns[column].Count, 1);
+    Tick(w, 10);  // the next turn lasts 1 s
+    QCOMPARE(w.TimeLeft, 1000);
+}
+
+void ClockTest::longerIntervalMidTurnKeepsTurn() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.mSettingsTime1Click(w.mSettingsTime1);
+    w.btStartClick(w.btStart);
+    Tick(w, 3);
+    w.mSettingsTime4Click(w.mSettingsTime4);
+    const int value = w.NextValue;
+    Tick(w, 7);  // the old turn ends after 1 s
+    QCOMPARE(w.TimeLeft, 4000);
+    QCOMPARE(w.NextValue, value);
+    Tick(w, 40);
+    QCOMPARE(w.TimeLeft, 4000);
+}
+
+void ClockTest::intervalWhilePausedAppliesOnResume() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    Tick(w, 5);
+    w.btStartClick(w.btStart);  // pause
+    const QString shown = w.edTime->text();
+    w.mSettingsTime4Click(w.mSettingsTime4);
+    QCOMPARE(w.edTime->text(), shown);
+    QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime2->isChecked() &&
+            w.mSettingsTime4->isChecked());
+    w.btStartClick(w.btStart);  // resume
+    QCOMPARE(w.TimeLeft, 4000);
+    Tick(w);
+    QCOMPARE(w.edTime->text(), "4" + Sep() + "0");
+}
+
+void ClockTest::startPauseResume_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("Start") << "Start" << "Pause" << true;
+    QTest::newRow("Resume") << "Resume" << "Pause" << true;
+    QTest::newRow("Pause") << "Pause" << "Resume" << false;
+    QTest::newRow("other case is not Start") << "start" << "Resume" << false;
+}
+
+void ClockTest::startPauseResume() {
+    QFETCH(QString, caption);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.TimeLeft = 700;
+    w.btStart->setText(caption);
+    w.btStartClick(w.btStart);
+    QTEST(w.btStart->text(), "after");
+    QTEST(w.tiKeldro->isActive(), "running");
+    QFETCH(bool, running);
+    QCOMPARE(w.TimeLeft, running ? w.Interval : 700);
+    QCOMPARE(w.tiKeldro->interval(), 100);
+    QCOMPARE(w.tiKeldro->timerType(), Qt::PreciseTimer);
+}
+
+void ClockTest::arrowDropsWithAnyButton_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("column");
+    QTest::newRow("left, column 1") << Qt::LeftButton << 0;
+    QTest::newRow("right, column 2") << Qt::RightButton << 1;
+    QTest::newRow("middle, column 3") << Qt::MiddleButton << 2;
+    QTest::newRow("left, column 4") << Qt::LeftButton << 3;
+}
+
+void ClockTest::arrowDropsWithAnyButton() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, column);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btStartClick(w.btStart);
+    Tick(w, 3);
+    const int value = w.NextValue;
+    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
+    QTest::mouseRelease(arrows[column], button, {}, QPoint(20, 10));
+    QCOMPARE(w.NextColumn, column);
+    QCOMPARE(w.Columns[column].Count, 1);
+    QCOMPARE(w.Columns[column].Total, value);
+    QCOMPARE(w.TimeLeft, w.Interval);
+    Tick(w);
+    QCOMPARE(w.TimeLeft, w.Interval - 100);  // a fresh turn and draw
+}
+
+void ClockTest::arrowBeforeFirstDrawDropsZero() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.shArrow3MouseDown(w.shArrow3, Qt::LeftButton, {}, 0, 0);
+    QCOMPARE(w.Columns[2].Count, 1);
+    QCOMPARE(w.Columns[2].Total, 0);
+    QCOMPARE(w.Blibs[11]->brushColor(), clAqua);
+    QCOMPARE(w.BlibLabels[11]->text(), "0");
+    QCOMPARE(w.shNextCol->x(), 175 * 2 + 29);
+    QVERIFY(w.shNextCol->isHidden());
+}
+
+void ClockTest::arrowOnClosedColumnDoesNothing() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    Tick(w);
+    w.Columns[1].Available = false;
+    const int column = w.NextColumn;
+    const int x = w.shNextCol->x();
+    const int timeLeft = w.TimeLeft;
+    w.shArrow2MouseDown(w.shArrow2, Qt::LeftButton, {}, 0, 0);
+    QCOMPARE(w.NextColumn, column);
+    QCOMPARE(w.shNextCol->x(), x);
+    QCOMPARE(w.TimeLeft, timeLeft);
+    QCOMPARE(w.Columns[1].Count, 0);
+}
+
+void ClockTest::twoArrowsBeforeTickDropSameNumber() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    w.btStartClick(w.btStart);  // paused: no draws, every arrow drops the number on display
+    w.laNextBlib->setText("6");
+    w.NextValue = 6;
+    for (int press = 0; press < 3; ++press) {
+        w.ArrowDown(0);
+    }
+    QCOMPARE(w.Columns[0].Total, 18);
+    w.ArrowDown(0);
+    QCOMPARE(w.Columns[0].Count, 0);  // 24: a strike
+    QCOMPARE(w.laNextBlib->text(), "6");
+    QCOMPARE(w.BustBars[0]->brushColor(), clYellow);
+}
+
+void ClockTest::clockRunsBehindModalBox() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    SetMessageSeam({});  // a real box with its own event loop
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btStartClick(w.btStart);
+    int ticksWhileOpen = 0;
+    QTimer closer;
+    closer.setInterval(50);
+    int startLeft = -1;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        if (startLeft < 0) {
+            startLeft = w.TimeLeft;
+        }
+        if (++ticksWhileOpen == 12) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start();
+    const QString before = w.edTime->text();
+    w.mHelpAboutClick(w.mHelpAbout);
+    closer.stop();
+    QCOMPARE(ticksWhileOpen, 12);
+    QVERIFY(w.tiKeldro->isActive());
+    QVERIFY(w.TimeLeft != startLeft || w.edTime->text() != before);
+}
+
+void ClockTest::fullGameWithRealTicks() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    game.boxes.answerAll(mbOK);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.mSettingsTime1Click(w.mSettingsTime1);
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QVERIFY(w.tiKeldro->isActive());
+    // The player presses an arrow a little after each draw; the clock does the rest.
+    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    int presses = 0;
+    QTimer player;
+    player.setInterval(150);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        const int c = presses++ % 4;
+        if (w.Columns[c].Available) {
+            QTest::mouseClick(arrows[c], Qt::LeftButton, {}, QPoint(20, 5));
+        }
+    });
+    player.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.btStart->isEnabled(), 120000);
+    player.stop();
+    QCOMPARE(w.ColumnsLeft, 0);
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(game.boxes.boxes.first().caption, "Game over");
+    QVERIFY(game.table().startsWith("last,Ann\r\nAnn,"));
+    QVERIFY(w.ScoreSaved);
+}
+
+QTEST_MAIN(ClockTest)
+#include "tst_clock.moc"

@@ -1,0 +1,347 @@
+// The player's controls: exit with its save question, change of player, keys 1 to 4.
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "support/game.h"
+
+Q_DECLARE_METATYPE(MsgButton)
+
+namespace {
+void Tick(TfKeldro& w, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+        w.tiKeldroTimer(w.tiKeldro);
+    }
+}
+
+void ShowAndActivate(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+}  // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exitQuestion_data();
+    void exitQuestion();
+    void exitSaveFailureKeepsWindowOpen();
+    void closeBoxNeverAsks();
+    void enterWithUnknownName();
+    void enterWithEmptyName();
+    void nameReadFailureKeepsGame();
+    void unstorableNameIsRefused_data();
+    void unstorableNameIsRefused();
+    void focusToButtonSetsUpThenStarts();
+    void pressOnArrowWhileEditingResetsFirst();
+    void pressOnLabelWhileEditingIsDone();
+    void focusToMenuIsNotDone();
+    void focusToOtherWindowIsNotDone();
+    void onlyStartTakesTab();
+    void keysPressArrows_data();
+    void keysPressArrows();
+    void digitInNameBoxDropsNothing();
+};
+
+void ControlsTest::exitQuestion_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("best");
+    QTest::addColumn<MsgButton>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QByteArray>("table");
+
+    const QByteArray kept = "last,Ann\r\nAnn,30\r\n";
+    QTest::newRow("saved score") << true << "40" << "30" << mbNone << false << kept;
+    QTest::newRow("equal to best") << false << "30" << "30" << mbNone << false << kept;
+    QTest::newRow("below best") << false << "3" << "30" << mbNone << false << kept;
+    QTest::newRow("above best, Yes")
+        << false << "41" << "30" << mbYes << true << QByteArray("last,Ann\r\nAnn,41\r\n");
+    QTest::newRow("above best, No") << false << "41" << "30" << mbNo << true << kept;
+    QTest::newRow("above best, Escape") << false << "41" << "30" << mbNone << true << kept;
+    QTest::newRow("signed comparison")
+        << false << "0" << "-5" << mbYes << true << QByteArray("last,Ann\r\nAnn,30\r\n");
+}
+
+void ControlsTest::exitQuestion() {
+    QFETCH(bool, saved);
+    QFETCH(bool, asked);
+    QFETCH(MsgButton, answer);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    w.ScoreSaved = saved;
+    QFETCH(QString, score);
+    QFETCH(QString, best);
+    w.edScore->setText(score);
+    w.edHighscore->setText(best);
+    if (asked) {
+        game.boxes.queue(answer);
+    }
+    w.mGameExit->trigger();
+    QCOMPARE(game.boxes.boxes.size(), asked ? 1 : 0);
+    if (asked) {
+        const MessageRequest& box = game.boxes.last();
+        QCOMPARE(box.caption, "Keldro highscores");
+        QCOMPARE(box.text, "Do you want to save your score before exiting the program ?");
+        QCOMPARE(box.kind, MsgKind::Warning);
+        QCOMPARE(box.buttons, int(mbYes | mbNo));
+        QCOMPARE(box.defaultButton, mbYes);
+    }
+    QTEST(game.table(), "table");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(game.boxes.unexpected, 0);
+}
+
+void ControlsTest::exitSaveFailureKeepsWindowOpen() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    w.ScoreSaved = false;
+    w.edScore->setText("50");
+    QFile::remove(game.dir.file("hi.txt"));
+    game.boxes.queue(mbYes);
+    game.boxes.queue(mbOK);
+    w.mGameExit->trigger();
+    QCOMPARE(game.boxes.boxes.size(), 2);
+    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!game.dir.exists("hi.tmp"));
+}
+
+void ControlsTest::closeBoxNeverAsks() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    w.btStartClick(w.btStart);
+    w.ScoreSaved = false;
+    w.edScore->setText("99");
+    QVERIFY(w.close());
+    QCOMPARE(game.boxes.boxes.size(), 0);
+    QCOMPARE(game.table(), kAnnTable);
+}
+
+void ControlsTest::enterWithUnknownName() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    game.drop(5, 0);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    w.edName->clear();
+    QTest::keyClicks(w.edName, "Cid");
+    QTest::keyClick(w.edName, Qt::Key_Return);
+    QCOMPARE(w.edHighscore->text(), "0");
+    QCOMPARE(w.edName->text(), "Cid");
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.Columns[0].Count, 0);
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void ControlsTest::enterWithEmptyName() {
+    GameFixture game("last,Ann\r\nBob,12\r\nAnn,30\r\n");
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.edHighscore->setText("12");
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    w.edName->clear();
+    QTest::keyClick(w.edName, Qt::Key_Enter);
+    QCOMPARE(w.edHighscore->text(), "30");
+    QCOMPARE(w.edName->text(), "");
+}
+
+void ControlsTest::nameReadFailureKeepsGame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    game.drop(5, 2);
+    QFile::remove(game.dir.file("hi.txt"));
+    w.edName->setText("Bob");
+    game.boxes.queue(mbOK);
+    w.edName->doneEditing();
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(w.edHighscore->text(), "30");
+    QVERIFY(w.tiKeldro->isActive());
+    QCOMPARE(w.Columns[2].Count, 1);
+}
+
+void ControlsTest::unstorableNameIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("comma") << "Ann,B" << "it contains a comma, which separates a name from its score";
+    QTest::newRow("last") << "last" << "\"last\" is the word that marks the last player";
+    QTest::newRow("leading blank") << " Ann" << "it begins or ends with a blank or a control character";
+    QTest::newRow("trailing blank") << "Ann " << "it begins or ends with a blank or a control character";
+    QTest::newRow("tab") << "\tAnn" << "it begins or ends with a blank or a control character";
+}
+
+void ControlsTest::unstorableNameIsRefused() {
+    QFETCH(QString, name);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.btStartClick(w.btStart);
+    game.drop(5, 2);
+    QFile::remove(game.dir.file("hi.txt"));  // a read would fail loudly
+    w.edName->setText(name);
+    game.boxes.queue(mbOK);
+    w.edName->doneEditing();
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    const MessageRequest& box = game.boxes.last();
+    QCOMPARE(box.kind, MsgKind::Warning);
+    QCOMPARE(box.buttons, int(mbOK));
+    QFETCH(QString, reason);
+    QCOMPARE(box.text, QString("The name \"%1\" cannot be kept in the highscore table: %2.")
+                           .arg(name, reason));
+    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(w.edHighscore->text(), "30");
+    QVERIFY(w.tiKeldro->isActive());
+    QCOMPARE(w.Columns[2].Count, 1);
+    // The last accepted name still works, and "lastly" is an ordinary name.
+    game.dir.write("hi.txt", kAnnTable);
+    w.edName->setText("lastly");
+    w.edName->doneEditing();
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QCOMPARE(w.edHighscore->text(), "0");
+}
+
+void ControlsTest::focusToButtonSetsUpThenStarts() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    game.drop(5, 1);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.edName);
+    QSignalSpy done(w.edName, &TEdit::editingDone);
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(w.Columns[1].Count, 0);  // a new game was set up first ...
+    QCOMPARE(w.btStart->text(), "Pause");  // ... and the click started it
+    QVERIFY(w.tiKeldro->isActive());
+}
+
+void ControlsTest::pressOnArrowWhileEditingResetsFirst() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    Tick(w);
+    game.drop(5, 3);
+    game.drop(5, 3);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QTest::mouseClick(w.shArrow4, Qt::RightButton, {}, QPoint(20, 5));
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.btStart->text(), "Start");
+    QCOMPARE(w.Columns[3].Count, 1);  // the emptied board took the blib on display
+    QCOMPARE(QApplication::focusWidget(), w.edName);
+    QTest::mouseClick(w.shArrow4, Qt::LeftButton, {}, QPoint(20, 5));
+    QCOMPARE(w.Columns[3].Count, 1);  // every press does the same while the box is active
+}
+
+void ControlsTest::pressOnLabelWhileEditingIsDone() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QSignalSpy done(w.edName, &TEdit::editingDone);
+    QTest::mouseClick(w.Label5, Qt::LeftButton);
+    QTest::mouseClick(w.shCol2, Qt::MiddleButton, {}, QPoint(25, 100));
+    QCOMPARE(done.count(), 2);
+    w.btStart->setFocus();
+    QTest::mouseClick(w.Label5, Qt::LeftButton);
+    QCOMPARE(done.count(), 3);  // the focus left the box: that was the third
+}
+
+void ControlsTest::focusToMenuIsNotDone() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QSignalSpy done(w.edName, &TEdit::editingDone);
+    w.mGame->popup(w.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(w.mGame->isVisible());
+    w.mGame->close();
+    QCOMPARE(done.count(), 0);
+}
+
+void ControlsTest::focusToOtherWindowIsNotDone() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QSignalSpy done(w.edName, &TEdit::editingDone);
+    QWidget other;
+    ShowAndActivate(other);
+    QCOMPARE(done.count(), 0);
+}
+
+void ControlsTest::onlyStartTakesTab() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.btStart);
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.btStart);
+    for (QWidget* box : std::initializer_list<QWidget*>{w.edName, w.edHighscore, w.edScore, w.edTime,
+                                                        w.edTotal1, w.edDescription}) {
+        QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
+    }
+}
+
+void ControlsTest::keysPressArrows_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("column");
+    QTest::newRow("1") << int(Qt::Key_1) << false << 0;
+    QTest::newRow("2") << int(Qt::Key_2) << false << 1;
+    QTest::newRow("3") << int(Qt::Key_3) << false << 2;
+    QTest::newRow("4") << int(Qt::Key_4) << false << 3;
+    QTest::newRow("keypad 1") << int(Qt::Key_1) << true << 0;
+    QTest::newRow("keypad 4") << int(Qt::Key_4) << true << 3;
+}
+
+void ControlsTest::keysPressArrows() {
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, column);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStart->setFocus();
+    const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(w.btStart, Qt::Key(key), mods);
+    QCOMPARE(w.Columns[column].Count, 1);
+    QCOMPARE(w.NextColumn, column);
+    // A closed column ignores its key.
+    w.Columns[column].Available = false;
+    QTest::keyClick(w.btStart, Qt::Key(key), mods);
+    QCOMPARE(w.Columns[column].Count, 1);
+    QTest::keyClick(w.btStart, Qt::Key_5);
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(w.Columns[c].Count, c == column ? 1 : 0);
+    }
+}
+
+void ControlsTest::digitInNameBoxDropsNothing() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QTest::keyClick(w.edName, Qt::Key_End);
+    QTest::keyClicks(w.edName, "2");
+    QCOMPARE(w.edName->text(), "Ann2");
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(w.Columns[c].Count, 0);
+    }
+}
+
+QTEST_MAIN(ControlsTest)
+#include "tst_controls.moc"

@@ -1,0 +1,288 @@
+// Start-up and the main window as the player first sees it.
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "support/game.h"
+
+Q_DECLARE_METATYPE(QRect)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithLastPlayer();
+    void startsWithoutLastPlayerLine_data();
+    void startsWithoutLastPlayerLine();
+    void startsWithoutTable();
+    void windowFrame();
+    void layout_data();
+    void layout();
+    void creationOrderPaintsBlibsOnTop();
+    void fontsAndLook();
+    void menu();
+    void everyControlHasAnAccessibleName();
+    void resizingMovesNothing();
+    void aboutBox();
+};
+
+void MainWindowTest::startsWithLastPlayer() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    QCOMPARE(game.boxes.boxes.size(), 0);
+    QCOMPARE(fKeldro, &w);
+    QVERIFY(!w.isVisible());  // shown only by the event loop's start
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), "Keldro");
+    QCOMPARE(w.pos(), QPoint(92, 67));
+    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(w.edHighscore->text(), "30");
+    QCOMPARE(w.edScore->text(), "0");
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(w.TotalEdits[c]->text(), "0");
+        QCOMPARE(w.BustBars[c]->brushColor(), clLime);
+        QCOMPARE(game.visibleBlibs(c), 0);
+        QVERIFY(w.Columns[c].Available);
+    }
+    QVERIFY(w.mSettingsTime2->isChecked());
+    QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime4->isChecked());
+    QCOMPARE(w.Interval, 2000);
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(w.btStart->isEnabled());
+    QCOMPARE(w.edTime->text(), "2,0");
+    QCOMPARE(w.shNextBlib->brushColor(), clAqua);
+    QCOMPARE(w.laNextBlib->text(), "0");
+    QVERIFY(w.shNextCol->isHidden());
+    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.NextValue, 0);
+    QCOMPARE(w.NextColumn, 0);
+    QCOMPARE(w.TimeLeft, 0);
+    QCOMPARE(w.ColumnsLeft, 4);
+    QVERIFY(w.ScoreSaved);
+}
+
+void MainWindowTest::startsWithoutLastPlayerLine_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("highscore");
+    QTest::newRow("no empty name") << QByteArray("Bob,12\r\nAnn,30\r\n") << "0";
+    QTest::newRow("line with empty name") << QByteArray("Bob,12\r\n,7\r\n") << "7";
+}
+
+void MainWindowTest::startsWithoutLastPlayerLine() {
+    QFETCH(QByteArray, table);
+    GameFixture game(table);
+    QCOMPARE(game.w().edName->text(), "");
+    QTEST(game.w().edHighscore->text(), "highscore");
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void MainWindowTest::startsWithoutTable() {
+    TempWorkDir dir;
+    BoxRecorder boxes;
+    boxes.queue(mbOK);
+    CreateWindows();
+    TfKeldro& w = *fKeldro;
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.last().caption, ApplicationTitle());
+    QCOMPARE(boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(boxes.last().kind, MsgKind::Error);
+    QCOMPARE(w.edName->text(), "");
+    QCOMPARE(w.edHighscore->text(), "0");
+    QCOMPARE(w.Interval, 2000);
+    // The rest of start-up ran: the game can be played.
+    w.btStartClick(w.btStart);
+    QVERIFY(w.tiKeldro->isActive());
+    w.tiKeldroTimer(w.tiKeldro);
+    QVERIFY(w.NextValue >= 1 && w.NextValue <= 9);
+    QVERIFY(!dir.exists("hi.txt"));
+    DestroyWindows();
+}
+
+void MainWindowTest::windowFrame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(w.centralWidget()->size(), QSize(887, 662));
+    QCOMPARE(w.centralWidget()->y(), w.menuBar()->height());
+    QCOMPARE(w.size(), QSize(887, w.menuBar()->height() + 662));
+    QCOMPARE(w.menuBar(), w.mMenu);
+}
+
+void MainWindowTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    const struct {
+        const char* name;
+        QRect rect;
+    } rows[] = {
+        {"edDescription", {16, 72, 575, 153}}, {"StaticText1", {57, 16, 772, 36}},
+        {"shCol1", {16, 376, 50, 220}},        {"Shape2", {16, 376, 50, 10}},
+        {"shCol2", {191, 376, 50, 220}},       {"Shape3", {191, 376, 50, 10}},
+        {"shCol3", {366, 376, 50, 220}},       {"Shape4", {366, 376, 50, 10}},
+        {"shCol4", {541, 376, 50, 220}},       {"Shape5", {541, 376, 50, 10}},
+        {"shArrow1", {21, 256, 40, 40}},       {"shArrow2", {196, 256, 40, 40}},
+        {"shArrow3", {371, 256, 40, 40}},      {"shArrow4", {546, 256, 40, 40}},
+        {"shNextCol", {204, 329, 24, 24}},     {"Label1", {696, 76, 46, 23}},
+        {"edName", {752, 72, 120, 31}},        {"Label3", {696, 123, 76, 23}},
+        {"edHighscore", {812, 120, 60, 31}},   {"Label4", {696, 198, 44, 23}},
+        {"edScore", {812, 194, 60, 31}},       {"Label5", {752, 432, 67, 23}},
+        {"shNextBlib", {768, 488, 40, 40}},    {"laNextBlib", {783, 497, 10, 23}},
+        {"Label6", {696, 332, 37, 23}},        {"edTime", {812, 329, 60, 31}},
+        {"btStart", {778, 624, 94, 31}},       {"shColBust1", {16, 606, 50, 5}},
+        {"shColBust2", {191, 606, 50, 5}},     {"shColBust3", {366, 606, 50, 5}},
+        {"shColBust4", {541, 606, 50, 5}},     {"edTotal1", {16, 624, 50, 31}},
+        {"edTotal2", {191, 624, 50, 31}},      {"edTotal3", {366, 624, 50, 31}},
+        {"edTotal4", {541, 624, 50, 31}},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << QString(row.name) << row.rect;
+    }
+}
+
+void MainWindowTest::layout() {
+    QFETCH(QString, name);
+    GameFixture game;
+    auto* widget = game.w().centralWidget()->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget(), game.w().centralWidget());
+    QTEST(widget->geometry(), "geometry");
+}
+
+void MainWindowTest::creationOrderPaintsBlibsOnTop() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    const QObjectList children = w.centralWidget()->children();
+    auto at = [&](QObject* o) { return children.indexOf(o); };
+    const char* order[] = {"edDescription", "StaticText1", "shCol1", "Shape2", "shCol2",
+                           "Shape3", "shArrow1", "shNextCol", "edName", "shNextBlib",
+                           "laNextBlib", "btStart", "shColBust1", "edTotal4"};
+    int previous = -1;
+    for (const char* name : order) {
+        const int index = at(w.centralWidget()->findChild<QObject*>(name));
+        QVERIFY2(index > previous, name);
+        previous = index;
+    }
+    for (int i = 1; i <= 20; ++i) {
+        QVERIFY(at(w.Blibs[i]) > previous);
+        QVERIFY(at(w.BlibLabels[i]) == at(w.Blibs[i]) + 1);
+        previous = at(w.BlibLabels[i]);
+        QCOMPARE(w.Blibs[i]->size(), QSize(40, 40));
+        QCOMPARE(w.Blibs[i]->shape(), TShape::stCircle);
+        QCOMPARE(w.Blibs[i]->brushColor(), clWhite);
+        QVERIFY(w.Blibs[i]->isHidden() && w.BlibLabels[i]->isHidden());
+        QVERIFY(w.BlibLabels[i]->font().bold());
+    }
+    QCOMPARE(w.TotalEdits[2], w.edTotal3);
+    QCOMPARE(w.BustBars[3], w.shColBust4);
+}
+
+void MainWindowTest::fontsAndLook() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    QCOMPARE(w.font().pixelSize(), 17);
+    QCOMPARE(w.edName->font().pixelSize(), 17);
+    QCOMPARE(w.StaticText1->font().pixelSize(), 20);
+    QVERIFY(w.StaticText1->font().bold());
+    QCOMPARE(w.StaticText1->text(), "Game:  KELDRO");
+    QVERIFY(w.Label4->font().bold() && w.edScore->font().bold());
+    QCOMPARE(w.Label4->font().pixelSize(), 17);
+    QVERIFY(w.Label5->font().underline());
+    QVERIFY(w.laNextBlib->font().bold());
+    QCOMPARE(w.shCol1->penWidth(), 5);
+    QCOMPARE(w.Shape2->brushColor(), clForm);
+    QCOMPARE(w.shArrow1->shape(), TShape::stTriangleDown);
+    QCOMPARE(w.shArrow1->brushColor(), clSilver);
+    QCOMPARE(w.shNextCol->shape(), TShape::stStar);
+    QCOMPARE(w.shNextCol->brushColor(), clBlue);
+    QCOMPARE(w.shNextCol->penColor(), clBlue);
+    QCOMPARE(w.edDescription->palette().color(QPalette::Base), ToQColor(clCream));
+    QVERIFY(w.edDescription->isReadOnly());
+    const QStringList lines = w.edDescription->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith("Drop  the  numbered  blibs  into one of the  columns"));
+    QVERIFY(lines[1].startsWith("To chosse the  column,  where"));
+    for (QLineEdit* box : {w.edHighscore, w.edScore, w.edTime, w.edTotal1}) {
+        QVERIFY(box->isReadOnly());
+    }
+    QVERIFY(!w.edName->isReadOnly());
+    QCOMPARE(w.edScore->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(w.edTotal1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+void MainWindowTest::menu() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    auto captions = [](QWidget* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
+            texts << a->text();
+        }
+        return texts;
+    };
+    for (QAction* a : w.findChildren<QAction*>()) {
+        QVERIFY2(a->shortcut().isEmpty() && !a->text().contains('&'), qPrintable(a->text()));
+        QVERIFY(a->isEnabled());
+    }
+    QCOMPARE(captions(w.mMenu), QStringList({"Game", "Settings", "Help"}));
+    QCOMPARE(captions(w.mGame), QStringList({"New", "Exit"}));
+    QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ..."}));
+    QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
+    QCOMPARE(captions(w.mHelp), QStringList({"About"}));
+    QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
+}
+
+void MainWindowTest::everyControlHasAnAccessibleName() {
+    GameFixture game;
+    QSet<QString> names;
+    int controls = 0;
+    for (QWidget* child : game.w().centralWidget()->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(child) && !child->objectName().startsWith("la")) {
+            continue;  // a label is the name of the box beside it
+        }
+        if (child->objectName().isEmpty() || child->objectName().startsWith("Shape")) {
+            continue;  // the blibs, and the strips that open the columns
+        }
+        ++controls;
+        QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
+        names.insert(child->accessibleName());
+    }
+    QCOMPARE(names.size(), controls);
+}
+
+void MainWindowTest::resizingMovesNothing() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    w.resize(500, 400);
+    QCOMPARE(w.shCol1->pos(), QPoint(16, 376));
+    QCOMPARE(w.btStart->pos(), QPoint(778, 624));
+    w.resize(1200, 900);
+    QCOMPARE(w.btStart->pos(), QPoint(778, 624));
+}
+
+void MainWindowTest::aboutBox() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    game.boxes.queue(mbOK);
+    w.mHelpAbout->trigger();
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    const MessageRequest& box = game.boxes.last();
+    QCOMPARE(box.caption, "About \"Keldro\"");
+    QCOMPARE(box.kind, MsgKind::Information);
+    QCOMPARE(box.buttons, int(mbOK));
+    QVERIFY(box.text.startsWith("Game:\r\nDrop numbered blibs into columns to total 20.\r\n\r\n"));
+    const QString last = box.text.mid(box.text.lastIndexOf("\r\n") + 2);
+    QVERIFY(last.contains("1.0"));
+    QVERIFY(!last.contains('\n') && !last.isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
