@@ -31,6 +31,10 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     setupUi(this);
     SetPixelFont(this, 17);
     SetPixelFont(StaticText1, 20, true);
+    // Labels size themselves to their caption in the font at hand.
+    for (QLabel* label : {Label1, Label3, Label4, Label5, Label6, laNextBlib}) {
+        label->adjustSize();
+    }
     QPalette cream = edDescription->palette();
     cream.setColor(QPalette::Base, ToQColor(clCream));
     edDescription->setPalette(cream);

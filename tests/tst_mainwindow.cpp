@@ -152,7 +152,14 @@ void MainWindowTest::layout() {
     auto* widget = game.w().centralWidget()->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->parentWidget(), game.w().centralWidget());
-    QTEST(widget->geometry(), "geometry");
+    QFETCH(QRect, geometry);
+    if (qobject_cast<QLabel*>(widget) && name != "StaticText1") {
+        // A label takes the size of its caption in the font at hand.
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->size(), widget->sizeHint());
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
 }
 
 void MainWindowTest::creationOrderPaintsBlibsOnTop() {
