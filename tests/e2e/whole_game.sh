@@ -2,7 +2,7 @@
 # Starts keldro under Xvfb in a fresh folder, plays a player's whole game with real mouse and
 # key events, and checks what the window shows and what hi.txt holds afterwards.
 set -u
-exe=$1
+exe=$(realpath "$1")
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -64,8 +64,8 @@ click 41 266
 sleep 0.2
 [ "$(pixel 41 571)" = "00FFFF" ] || fail "the dropped blib is not drawn aqua in column 1"
 for c in 0 1 2 3; do
-    for _ in $(seq 15); do
-        [ "$c" -eq 0 ] && [ "$_" -eq 15 ] && continue  # the first click above counted
+    for i in $(seq 15); do
+        [ "$c" -eq 0 ] && [ "$i" -eq 15 ] && continue  # the first click above counted
         click $((41 + 175 * c)) 266
     done
 done
