@@ -1,0 +1,227 @@
+#include "highscores/store.h"
+
+#include <map>
+#include <utility>
+
+#include "platform/rtl.h"
+#include "platform/textfile.h"
+
+namespace hs {
+
+std::optional<Line> ParseLine(const std::string& raw) {
+    const std::string stripped = rtl::Trim(raw);
+    if (stripped.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t comma = stripped.find(',');
+    if (comma == std::string::npos) {
+        return Line{std::string(), stripped};
+    }
+    return Line{stripped.substr(0, comma), stripped.substr(comma + 1)};
+}
+
+std::int32_t LookUpScore(const std::vector<std::string>& lines, std::string& name) {
+    std::int32_t score = -1;  // -1 marks "not found", so a stored -1 reads as not found too
+    std::string last;
+    std::int32_t lastScore = 0;
+    for (const std::string& raw : lines) {
+        const std::optional<Line> line = ParseLine(raw);
+        if (!line) {
+            continue;
+        }
+        if (line->IsLastPlayer()) {
+            last = line->field;
+        }
+        const bool ofLast = line->name == last;
+        const bool ofName = line->name == name;
+        if (ofLast || ofName) {
+            const std::int32_t value = rtl::StrToInt(line->field);
+            if (ofLast) {
+                lastScore = value;
+            }
+            if (ofName) {
+                score = value;
+            }
+        }
+    }
+    if (score == -1) {
+        if (name.empty()) {
+            name = last;
+            score = lastScore;
+        } else {
+            score = 0;
+        }
+    }
+    return score;
+}
+
+SaveResult ApplyScore(const std::vector<std::string>& lines, const std::string& name,
+                      std::int32_t score) {
+    SaveResult result;
+    int players = 0;
+    bool found = false;
+    for (const std::string& raw : lines) {
+        const std::optional<Line> line = ParseLine(raw);
+        if (!line) {
+            continue;
+        }
+        if (line->IsLastPlayer()) {
+            result.lines.push_back(std::string(kLastName) + "," + name);
+            continue;
+        }
+        ++players;
+        if (line->name == name) {
+            std::int32_t best = rtl::StrToInt(line->field);
+            if (score > best) {
+                best = score;
+            }
+            result.lines.push_back(name + "," + rtl::IntToStr(best));
+            result.highscore = best;
+            found = true;
+        } else {
+            result.lines.push_back(rtl::Trim(raw));
+        }
+    }
+    if (!found) {
+        // A hand-edited file may hold more than the table's size; it never grows further.
+        if (players >= kMaxPlayers) {
+            result.tableFull = true;
+        } else {
+            result.lines.push_back(name + "," + rtl::IntToStr(score));
+        }
+    }
+    return result;
+}
+
+std::int32_t ReadHighscoreFile(const std::string& path, std::string& name) {
+    return LookUpScore(rtl::ReadTextLines(path), name);
+}
+
+SaveResult SaveHighscoreFile(const std::string& path, const std::string& tmpPath,
+                             const std::string& name, std::int32_t score) {
+    SaveResult result = ApplyScore(rtl::ReadTextLines(path), name, score);
+    rtl::ReplaceTextFile(path, tmpPath, result.lines);
+    return result;
+}
+
+std::string PadScore(const std::string& score) {
+    constexpr std::size_t kWidth = 6;
+    if (score.size() >= kWidth) {
+        return score;
+    }
+    return std::string(kWidth - score.size(), ' ') + score;
+}
+
+std::vector<Row> LoadTable(const std::vector<std::string>& lines) {
+    std::vector<Row> rows;
+    for (const std::string& raw : lines) {
+        const std::optional<Line> line = ParseLine(raw);
+        if (line && !line->IsLastPlayer()) {
+            rows.push_back(Row{line->name, line->field});
+        }
+    }
+    // This exchange order decides where equal scores end up; a library sort would not keep it.
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            const std::int32_t later = rtl::StrToInt(rows[j].score);
+            const std::int32_t earlier = rtl::StrToInt(rows[i].score);
+            if (later > earlier) {
+                std::swap(rows[i], rows[j]);
+            }
+        }
+    }
+    for (Row& row : rows) {
+        row.score = PadScore(row.score);
+    }
+    return rows;
+}
+
+void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& loaded,
+                       const std::vector<std::string>& current) {
+    std::map<std::string, int> unchanged;
+    for (const std::string& raw : loaded) {
+        const std::optional<Line> line = ParseLine(raw);
+        if (line && !line->IsLastPlayer()) {
+            ++unchanged[rtl::Trim(raw)];
+        }
+    }
+    for (const std::string& raw : current) {
+        const std::optional<Line> line = ParseLine(raw);
+        // A line without a name could never fill a row.
+        if (!line || line->IsLastPlayer() || line->name.empty()) {
+            continue;
+        }
+        const auto same = unchanged.find(rtl::Trim(raw));
+        if (same != unchanged.end() && same->second > 0) {
+            --same->second;
+            continue;
+        }
+        bool held = false;
+        for (Row& row : rows) {
+            if (row.Empty() || row.name != line->name) {
+                continue;
+            }
+            held = true;
+            std::int32_t shown = 0;
+            std::int32_t saved = 0;
+            if (rtl::TryStrToInt(row.score, shown) && rtl::TryStrToInt(line->field, saved) &&
+                saved > shown) {
+                row.score = PadScore(rtl::IntToStr(saved));
+            }
+        }
+        if (held) {
+            continue;
+        }
+        for (Row& row : rows) {
+            if (row.Empty()) {
+                row = Row{line->name, PadScore(line->field)};
+                break;
+            }
+        }
+    }
+}
+
+StoreResult BuildStore(const std::vector<Row>& rows, const std::vector<std::string>& current,
+                       const std::string& currentPlayer) {
+    std::string last;
+    for (const std::string& raw : current) {
+        const std::optional<Line> line = ParseLine(raw);
+        if (line && line->IsLastPlayer() && !line->field.empty()) {
+            last = line->field;
+            break;
+        }
+    }
+    bool found = false;
+    StoreResult result;
+    result.highscore = "0";
+    for (const Row& row : rows) {
+        if (row.name == last) {
+            found = true;  // empty rows too: an empty last player stays while a row is empty
+        }
+        if (!row.Empty() && row.name == currentPlayer) {
+            result.highscore = rtl::Trim(row.score);
+        }
+    }
+    if (!found) {
+        last = kDefaultPlayer;
+    }
+    result.lines.push_back(std::string(kLastName) + "," + last);
+    for (const Row& row : rows) {
+        if (!row.Empty()) {
+            result.lines.push_back(row.name + "," + rtl::Trim(row.score));
+        }
+    }
+    return result;
+}
+
+StoreResult StoreTableFile(const std::string& path, const std::string& tmpPath,
+                           std::vector<Row> rows, const std::vector<std::string>& loaded,
+                           const std::string& currentPlayer) {
+    const std::vector<std::string> current = rtl::ReadTextLines(path);
+    MergeChangedLines(rows, loaded, current);
+    StoreResult result = BuildStore(rows, current, currentPlayer);
+    rtl::ReplaceTextFile(path, tmpPath, result.lines);
+    return result;
+}
+
+}  // namespace hs
