@@ -47,7 +47,7 @@ install_into() {
     fi
 }
 
-# A stand-in for the game: shows where it was started; its exit status shows it was exec'd.
+# A stand-in for the game: shows where it was started; its exit status must come back.
 make_standin() {
     cat >"$1" <<'EOF'
 #!/bin/sh
