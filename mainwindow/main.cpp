@@ -7,6 +7,8 @@
 #include "mainwindow/keldro.h"
 
 int main(int argc, char** argv) {
+    // The resources live in a static library; this keeps the linker from dropping them.
+    Q_INIT_RESOURCE(keldro);
     QApplication app(argc, argv);
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
