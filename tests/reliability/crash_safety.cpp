@@ -1,0 +1,241 @@
+// Kills a saver of hi.txt at random moments, again and again, and checks after every kill that
+// the file holds a whole table: the one before the save that was cut short, or the one after it.
+// Usage: crash_safety SAVER [KILLS [SEED]]
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "highscores/store.h"
+#include "save_plan.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Shows a table on one line, its line ends visible.
+std::string Visible(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes.substr(0, 160)) {
+        out += ch == '\r'   ? std::string("\\r")
+               : ch == '\n' ? std::string("\\n")
+                            : std::string(1, ch);
+    }
+    return bytes.size() > 160 ? out + "..." : out;
+}
+
+// Every table the file passes through, made by the same saves run to the end elsewhere.
+class Tables {
+public:
+    explicit Tables(const fs::path& dir) : file_(dir / "hi.txt"), tmp_(dir / "hi.tmp") {
+        WriteBytes(file_, kInitialTable);
+        tables_.push_back(kInitialTable);
+    }
+
+    const std::string& at(std::size_t k) {
+        while (tables_.size() <= k) {
+            const PlannedSave save = SaveScoreOf(long(tables_.size() - 1));
+            const auto start = Clock::now();
+            hs::SaveHighscoreFile(file_.string(), tmp_.string(), save.name, save.score);
+            spent_ += Clock::now() - start;
+            tables_.push_back(ReadBytes(file_));
+        }
+        return tables_[k];
+    }
+
+    // Mean time of one save on this file system.
+    std::chrono::microseconds meanSave() const {
+        const auto n = tables_.size() > 1 ? tables_.size() - 1 : 1;
+        return std::chrono::duration_cast<std::chrono::microseconds>(spent_ / n);
+    }
+
+private:
+    fs::path file_, tmp_;
+    std::vector<std::string> tables_;
+    Clock::duration spent_{};
+};
+
+// Identity of a file's current content: a saver that touched it changed one of these.
+struct Stamp {
+    bool exists = false;
+    ino_t inode = 0;
+    long long mtime = 0;
+    off_t size = 0;
+    bool operator==(const Stamp& o) const {
+        return exists == o.exists && inode == o.inode && mtime == o.mtime && size == o.size;
+    }
+};
+
+Stamp StampOf(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return {true, st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_size};
+}
+
+struct Dir {
+    fs::path path;
+    Dir() {
+        std::string pattern = (fs::temp_directory_path() / "keldro-crash-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path = pattern;
+    }
+    ~Dir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: crash_safety SAVER [KILLS [SEED]]\n");
+        return 2;
+    }
+    const std::string saver = fs::absolute(argv[1]).string();
+    const int kills = argc > 2 ? std::atoi(argv[2]) : 250;
+    const unsigned seed =
+        argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : std::random_device{}();
+    std::printf("seed %u\n", seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
+
+    Dir root;
+    const fs::path work = root.path / "work";
+    const fs::path reference = root.path / "reference";
+    fs::create_directory(work);
+    fs::create_directory(reference);
+    Tables tables(reference);
+    tables.at(20);  // a first measure of how long a save takes
+
+    const fs::path progressPath = root.path / "progress";
+    const int fd = open(progressPath.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ftruncate(fd, 4096) != 0) {
+        std::perror("progress");
+        return 1;
+    }
+    void* page = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (page == MAP_FAILED) {
+        std::perror("mmap");
+        return 1;
+    }
+    auto* progress = static_cast<Progress*>(page);
+
+    WriteBytes(work / "hi.txt", tables.at(0));
+    std::size_t state = 0;  // the table hi.txt holds
+    int killed = 0, torn = 0, duringSave = 0;
+    std::uint64_t saves = 0;
+    const auto began = Clock::now();
+
+    for (int round = 0; round < kills; ++round) {
+        progress->running.store(0);
+        progress->done.store(0);
+        const std::string first = std::to_string(state);
+        const Stamp tmpBefore = StampOf(work / "hi.tmp");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(work.c_str()) != 0) {
+                _exit(3);
+            }
+            execl(saver.c_str(), saver.c_str(), progressPath.c_str(), first.c_str(), nullptr);
+            _exit(4);
+        }
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
+
+        // Kill somewhere within the first few saves, once the saver has begun.
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        int status = 0;
+        bool exited = false;
+        while (progress->running.load() == 0) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+            if (Clock::now() > deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (!exited) {
+            const auto span = 4 * tables.meanSave().count() + 200;
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<long>(0, long(span))(random)));
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            std::fprintf(stderr, "the saver ended by itself (status %d) in round %d\n", status,
+                         round);
+            return 1;
+        }
+        ++killed;
+
+        const std::uint64_t done = progress->done.load();
+        saves += done;
+        const std::size_t before = state + done;
+        // A scratch file written in this round and not yet renamed: the kill cut a save short.
+        const Stamp tmpAfter = StampOf(work / "hi.tmp");
+        if (tmpAfter.exists && !(tmpAfter == tmpBefore)) {
+            ++duringSave;
+        }
+        const std::string found = ReadBytes(work / "hi.txt");
+        if (found == tables.at(before)) {
+            state = before;
+        } else if (found == tables.at(before + 1)) {
+            state = before + 1;
+        } else {
+            ++torn;
+            std::fprintf(
+                stderr, "torn file after kill %d (%zu bytes): %s\n  expected: %s\n  or: %s\n",
+                killed, found.size(), Visible(found).c_str(), Visible(tables.at(before)).c_str(),
+                Visible(tables.at(before + 1)).c_str());
+            state = before;
+            WriteBytes(work / "hi.txt", tables.at(state));
+        }
+    }
+
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::printf(
+        "kills: %d, torn files: %d, kills during a save: %d, saves finished: %llu, "
+        "%.1f s\n",
+        killed, torn, duringSave, static_cast<unsigned long long>(saves), seconds);
+    std::fflush(stdout);
+    if (duringSave == 0) {
+        std::fprintf(stderr, "no kill landed inside a save; the test proved nothing\n");
+        return 1;
+    }
+    return torn == 0 ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// What the crash test's saver does, shared by the saver and the test that kills it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// The page the saver and the test share; it survives the saver's death.
+struct Progress {
+    std::atomic<std::uint64_t> running;  // set once the saver is about to save
+    std::atomic<std::uint64_t> done;     // saves finished in this run
+};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+struct PlannedSave {
+    std::string name;
+    std::int32_t score;
+};
+
+// The table the run starts from: a last player, a player, a line the saves never touch.
+inline const char* const kInitialTable = "last,Ann\r\nAnn,30\r\nZed,abc\r\n";
+
+// Save i: 30 players in turn, so the table fills to 25 and then refuses newcomers, with scores
+// that sometimes beat a player's best and sometimes do not.
+inline PlannedSave SaveScoreOf(long i) {
+    const long player = i % 30;
+    const std::string name = player == 0 ? std::string("Ann") : "P" + std::to_string(player);
+    return {name, static_cast<std::int32_t>((i * 7919) % 1000 - 100)};
+}
