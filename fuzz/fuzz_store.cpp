@@ -1,0 +1,377 @@
+// libFuzzer target for the hi.txt store: arbitrary bytes as the file, run through every
+// operation the game and the high-score dialog make on it, in memory and on disk.
+//
+// Input: the file's bytes, followed by eight bytes that choose the rest (read from the end):
+// the score (4), the player's name, the dialog's current player, the name to delete, and which
+// of the dialog's edits to make.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "highscores/store.h"
+#include "platform/rtl.h"
+#include "platform/textfile.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail = std::string()) {
+    std::fprintf(stderr, "store fault: %s\n", what);
+    if (!detail.empty()) {
+        std::fprintf(stderr, "  %s\n", detail.c_str());
+    }
+    std::abort();
+}
+
+// CHECK(condition, what[, detail])
+#define CHECK(cond, ...)       \
+    do {                       \
+        if (!(cond)) {         \
+            Fail(__VA_ARGS__); \
+        }                      \
+    } while (0)
+
+std::string g_dir, g_file, g_tmp;
+
+void RemoveDir() {
+    unlink(g_tmp.c_str());
+    unlink(g_file.c_str());
+    rmdir(g_dir.c_str());
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out) {
+        Fail("cannot write the fuzzer's own copy of hi.txt");
+    }
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    return bytes;
+}
+
+// The reader's split: a line ends at LF, a CR just before it belongs to the end.
+std::vector<std::string> Split(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') {
+            --stop;
+        }
+        lines.push_back(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int PlayersIn(const std::vector<std::string>& lines) {
+    int players = 0;
+    for (const std::string& raw : lines) {
+        const auto line = hs::ParseLine(raw);
+        players += line && !line->IsLastPlayer() ? 1 : 0;
+    }
+    return players;
+}
+
+// A name the format can hold as itself: the game keeps every other name out of the file.
+bool Storable(const std::string& name) {
+    if (name == hs::kLastName || name.find_first_of(",\r\n") != std::string::npos) {
+        return false;
+    }
+    return name.empty() || (!rtl::IsTrimChar(static_cast<unsigned char>(name.front())) &&
+                            !rtl::IsTrimChar(static_cast<unsigned char>(name.back())));
+}
+
+// What every file the program writes looks like: lines ended by CR LF, each already stripped
+// and not blank, and no more players than `maxPlayers`.
+void CheckWritten(const std::string& bytes, int maxPlayers) {
+    CHECK(!bytes.empty(), "a write left an empty file");
+    CHECK(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0,
+          "the last line does not end with CR LF");
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        CHECK(end != std::string::npos && end > start && bytes[end - 1] == '\r',
+              "a line does not end with CR LF");
+        start = end + 1;
+    }
+    const std::vector<std::string> lines = Split(bytes);
+    for (const std::string& line : lines) {
+        CHECK(!line.empty() && rtl::Trim(line) == line, "a written line is blank or not stripped",
+              line);
+        CHECK(hs::ParseLine(line).has_value(), "a written line does not parse", line);
+    }
+    CHECK(PlayersIn(lines) <= maxPlayers, "more players written than the table had, plus one");
+}
+
+// The line rules themselves: a stripped line splits at its first comma.
+void CheckParse(const std::string& raw) {
+    const auto line = hs::ParseLine(raw);
+    const std::string stripped = rtl::Trim(raw);
+    if (!line) {
+        CHECK(stripped.empty(), "a non-blank line was skipped", raw);
+        return;
+    }
+    if (stripped.find(',') == std::string::npos) {
+        CHECK(line->name.empty() && line->field == stripped, "a line without a comma", raw);
+    } else {
+        CHECK(
+            line->name.find(',') == std::string::npos && line->name + "," + line->field == stripped,
+            "a line split elsewhere than at its first comma", raw);
+    }
+}
+
+template <class F>
+bool ConvertFails(F&& operation) {
+    try {
+        operation();
+        return false;
+    } catch (const rtl::ConvertError&) {
+        return true;
+    }
+}
+
+void CheckLookUp(const std::vector<std::string>& lines, const std::string& name) {
+    std::string inMemory = name, onDisk = name;
+    std::int32_t expected = 0, found = 0;
+    const bool memoryFails = ConvertFails([&] { expected = hs::LookUpScore(lines, inMemory); });
+    bool diskFails = false;
+    try {
+        diskFails = ConvertFails([&] { found = hs::ReadHighscoreFile(g_file, onDisk); });
+    } catch (const rtl::InOutError& e) {
+        Fail("reading a healthy hi.txt failed", e.what());
+    }
+    CHECK(memoryFails == diskFails, "the file's lookup and the lines' lookup disagree");
+    if (!memoryFails) {
+        CHECK(expected == found && inMemory == onDisk, "the file's lookup and the lines' disagree");
+        CHECK(name.empty() || onDisk == name, "a lookup changed a given name");
+    }
+}
+
+// A save on disk: exactly the table the lines' save makes, or, when it fails, nothing changed.
+bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
+               const std::string& name, std::int32_t score) {
+    hs::SaveResult expected;
+    const bool memoryFails = ConvertFails([&] { expected = hs::ApplyScore(lines, name, score); });
+    hs::SaveResult saved;
+    bool diskFails = false;
+    try {
+        diskFails =
+            ConvertFails([&] { saved = hs::SaveHighscoreFile(g_file, g_tmp, name, score); });
+    } catch (const rtl::InOutError& e) {
+        Fail("saving into a healthy folder failed", e.what());
+    }
+    CHECK(!Exists(g_tmp), "hi.tmp left behind");
+    CHECK(memoryFails == diskFails, "the file's save and the lines' save disagree");
+    const std::string bytes = ReadBytes(g_file);
+    if (diskFails) {
+        CHECK(bytes == input, "a failed save changed hi.txt");
+        return false;
+    }
+    CHECK(bytes == Join(expected.lines), "the file holds another table than the save made");
+    CHECK(saved.lines == expected.lines && saved.highscore == expected.highscore &&
+              saved.tableFull == expected.tableFull,
+          "the file's save reports another result");
+
+    const int before = PlayersIn(lines);
+    CheckWritten(bytes, before + 1);
+    bool own = false;
+    int lastLines = 0;
+    for (const std::string& raw : Split(bytes)) {
+        const auto line = hs::ParseLine(raw);
+        if (line->IsLastPlayer()) {
+            ++lastLines;
+            CHECK(line->field == name, "a last-player line names someone else", raw);
+        } else if (line->name == name) {
+            own = true;
+            std::int32_t best = 0;
+            CHECK(rtl::TryStrToInt(line->field, best) && best >= score,
+                  "the player's line lost the score", raw);
+        }
+    }
+    int lastBefore = 0;
+    for (const std::string& raw : lines) {
+        const auto line = hs::ParseLine(raw);
+        lastBefore += line && line->IsLastPlayer() ? 1 : 0;
+    }
+    CHECK(lastLines == lastBefore, "a save added or dropped a last-player line");
+    CHECK(own != saved.tableFull, "the player has no line, yet the table was not full");
+    CHECK(!saved.tableFull || before >= hs::kMaxPlayers, "a table with room refused a player");
+    return true;
+}
+
+// The dialog: load, edit, and store over what the file holds by then.
+void CheckDialog(const std::vector<std::string>& loaded, const std::string& player,
+                 const std::string& deleted, unsigned edits) {
+    std::vector<hs::Row> rows;
+    if (ConvertFails([&] { rows = hs::LoadTable(loaded); })) {
+        return;  // the dialog does not open
+    }
+    const int players = PlayersIn(loaded);
+    CHECK(int(rows.size()) == players, "the table does not hold every player line");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        CHECK(rows[i].score.size() >= 6, "a score shorter than its column", rows[i].score);
+        if (i > 0) {
+            std::int32_t a = 0, b = 0;
+            CHECK(rtl::TryStrToInt(rows[i - 1].score, a) && rtl::TryStrToInt(rows[i].score, b) &&
+                      a >= b,
+                  "the table is not sorted best first");
+        }
+    }
+    while (rows.size() < std::size_t(hs::kMaxPlayers)) {
+        rows.push_back(hs::Row{});  // the grid's empty rows
+    }
+    if (edits & 1u) {
+        for (hs::Row& row : rows) {
+            if (!deleted.empty() && deleted != hs::kDefaultPlayer && row.name == deleted) {
+                row = hs::Row{};
+            }
+        }
+    }
+    if (edits & 2u) {
+        for (hs::Row& row : rows) {
+            row = hs::Row{};
+        }
+        rows[0] = hs::Row{hs::kDefaultPlayer, "     0"};
+    }
+
+    std::vector<std::string> current;
+    try {
+        current = rtl::ReadTextLines(g_file);
+    } catch (const rtl::InOutError& e) {
+        Fail("reading a healthy hi.txt failed", e.what());
+    }
+    std::vector<hs::Row> merged = rows;
+    hs::MergeChangedLines(merged, loaded, current);
+    CHECK(merged.size() == rows.size(), "merging changed the number of rows");
+    const hs::StoreResult expected = hs::BuildStore(merged, current, player);
+
+    hs::StoreResult stored;
+    try {
+        stored = hs::StoreTableFile(g_file, g_tmp, rows, loaded, player);
+    } catch (const rtl::ConvertError& e) {
+        Fail("storing the table converted a score", e.what());
+    } catch (const rtl::InOutError& e) {
+        Fail("storing into a healthy folder failed", e.what());
+    }
+    CHECK(!Exists(g_tmp), "hi.tmp left behind");
+    const std::string bytes = ReadBytes(g_file);
+    CHECK(bytes == Join(expected.lines) && stored.lines == expected.lines &&
+              stored.highscore == expected.highscore,
+          "the stored file is not the table the dialog built");
+    // The table's players, or the default player after a reset; a save meanwhile adds one.
+    CheckWritten(bytes, ((edits & 2u) != 0 ? 1 : players) + 1);
+    const std::vector<std::string> lines = Split(bytes);
+    const auto first = hs::ParseLine(lines.front());
+    CHECK(first && first->IsLastPlayer(), "the stored table does not begin with the last player");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        CHECK(!hs::ParseLine(lines[i])->IsLastPlayer(), "a second last-player line");
+    }
+}
+
+// Names worth trying on this file: its own players, the default player, and a few others.
+std::vector<std::string> Candidates(const std::vector<std::string>& lines) {
+    std::vector<std::string> names = {"", "Ann", hs::kDefaultPlayer, "Zo\xc3\xab"};
+    for (const std::string& raw : lines) {
+        const auto line = hs::ParseLine(raw);
+        if (line && Storable(line->name)) {
+            names.push_back(line->name);
+        }
+        if (line && line->IsLastPlayer() && Storable(line->field)) {
+            names.push_back(line->field);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/keldro-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        Fail("cannot make a working folder");
+    }
+    g_dir = pattern;
+    g_file = g_dir + "/" + hs::kFileName;
+    g_tmp = g_dir + "/" + hs::kTmpName;
+    std::atexit(RemoveDir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const std::int32_t score = provider.ConsumeIntegral<std::int32_t>();
+    const std::uint8_t nameChoice = provider.ConsumeIntegral<std::uint8_t>();
+    const std::uint8_t playerChoice = provider.ConsumeIntegral<std::uint8_t>();
+    const std::uint8_t deleteChoice = provider.ConsumeIntegral<std::uint8_t>();
+    const std::uint8_t edits = provider.ConsumeIntegral<std::uint8_t>();
+    const std::string input = provider.ConsumeRemainingBytesAsString();
+
+    try {
+        WriteBytes(g_file, input);
+        unlink(g_tmp.c_str());
+        std::vector<std::string> lines;
+        try {
+            lines = rtl::ReadTextLines(g_file);
+        } catch (const rtl::InOutError& e) {
+            Fail("reading a healthy hi.txt failed", e.what());
+        }
+        CHECK(lines == Split(input), "the file's lines are not split at LF and CR LF");
+        for (const std::string& raw : lines) {
+            CheckParse(raw);
+        }
+
+        const std::vector<std::string> names = Candidates(lines);
+        const std::string& name = names[nameChoice % names.size()];
+        const std::string& player = names[playerChoice % names.size()];
+        const std::string& deleted = names[deleteChoice % names.size()];
+
+        CheckLookUp(lines, name);
+        CheckLookUp(lines, std::string());
+
+        // A save made while the dialog is open (bit 2), or none.
+        const bool savedMeanwhile = (edits & 4u) != 0 && CheckSave(lines, input, name, score);
+        if (!savedMeanwhile) {
+            WriteBytes(g_file, input);
+        }
+        CheckDialog(lines, player, deleted, edits);
+    } catch (const rtl::ConvertError& e) {
+        Fail("a conversion error escaped where none may come", e.what());
+    } catch (const std::exception& e) {
+        Fail("a failure other than the run time's errors", e.what());
+    }
+    return 0;
+}
