@@ -54,6 +54,13 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     Guarded([this] { FormCreate(this); });
 }
 
+// The name box may lose the focus while the window's children are destroyed: no handler may run
+// on a window that is half gone.
+TfKeldro::~TfKeldro() {
+    tiKeldro->stop();
+    edName->disconnect(this);
+}
+
 void TfKeldro::connectHandlers() {
     using Click = void (TfKeldro::*)(QObject*);
     const std::pair<QAction*, Click> menu[] = {

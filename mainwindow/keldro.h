@@ -17,6 +17,7 @@ class TfKeldro : public QMainWindow, public Ui::TfKeldro {
 
 public:
     explicit TfKeldro(QWidget* parent = nullptr);
+    ~TfKeldro() override;
 
     // The clock; a plain member since it is no widget of the form.
     QTimer* tiKeldro;
