@@ -9,6 +9,11 @@
 #include "platform/shape.h"
 #include "support/boxes.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QImage Render(TShape& shape) { return shape.grab().toImage(); }
@@ -42,6 +47,7 @@ private slots:
     void errorReportText();
     void guardReportsFailure();
     void abortEndsViaAbortAction();
+    void abortEndsProcessWithCodeZero();
     void realBoxShowsMarkupAsTyped();
     void realErrorReportEscapeMeansOk();
     void realQuestionEscapeIsNotYes();
@@ -204,6 +210,34 @@ void PlatformTest::abortEndsViaAbortAction() {
     boxes.queue(mbAbort);
     Guarded([] { throw rtl::InOutError(28, "Disk Full"); });
     QCOMPARE(boxes.aborts, 1);
+}
+
+void PlatformTest::abortEndsProcessWithCodeZero() {
+#ifdef Q_OS_UNIX
+    int pipefd[2];
+    QVERIFY(pipe(pipefd) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(pipefd[0]);
+        SetAbortAction({});
+        SetMessageSeam([](const MessageRequest&) { return mbAbort; });
+        ShowErrorReport("Disk Full");
+        (void)!write(pipefd[1], "survived", 8);  // must never be reached
+        std::_Exit(3);
+    }
+    close(pipefd[1]);
+    char buffer[16] = {};
+    const ssize_t got = read(pipefd[0], buffer, sizeof buffer);
+    close(pipefd[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(got, ssize_t(0));
+#else
+    QSKIP("needs fork()");
+#endif
 }
 
 void PlatformTest::realBoxShowsMarkupAsTyped() {
