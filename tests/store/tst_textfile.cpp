@@ -1,0 +1,259 @@
+// Text files as bytes: how lines are split, how a file is replaced, and the error messages.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/rtl.h"
+#include "platform/textfile.h"
+#include "temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+using namespace std::string_literals;
+
+using Lines = std::vector<std::string>;
+
+// Runs `action`, which must throw InOutError, and returns its message.
+template <typename Action>
+std::string InOutMessage(Action action) {
+    try {
+        action();
+    } catch (const rtl::InOutError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no InOutError";
+    return std::string();
+}
+
+#ifdef _WIN32
+const char* const kMissingDirMessage = "Path not found";
+#else
+const char* const kMissingDirMessage = "File not found";
+#endif
+
+struct Split {
+    const char* label;
+    std::string bytes;
+    Lines lines;
+};
+
+TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
+    const Split cases[] = {
+        {"empty file", "", {}},
+        {"one line without end", "a", {"a"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"mixed ends", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"last line without end", "a\r\nb", {"a", "b"}},
+        {"empty lines", "\n\r\n\n", {"", "", ""}},
+        {"one CR dropped, not two", "a\r\r\n", {"a\r"}},
+        {"lone CR stays in the line", "a\rb\n", {"a\rb"}},
+        {"lone CR at the end", "a\r", {"a\r"}},
+        {"NUL bytes", "a\0b\n\0\n"s, {"a\0b"s, "\0"s}},
+        {"Ctrl-Z is no end of file", "a\x1a\nb\n", {"a\x1a", "b"}},
+        {"bytes that are not UTF-8", "J\xf6rg,1\n\xff\xfe,2\n", {"J\xf6rg,1", "\xff\xfe,2"}},
+        {"byte-order mark kept", "\xef\xbb\xbflast,A\n", {"\xef\xbb\xbflast,A"}},
+    };
+    TempDir dir;
+    for (const Split& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteBytes(dir / "hi.txt", c.bytes);
+        EXPECT_EQ(rtl::ReadTextLines(Utf8(dir / "hi.txt")), c.lines);
+    }
+}
+
+TEST(ReadTextLines, ReadsALargeFileWhole) {
+    TempDir dir;
+    std::string bytes;
+    Lines lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("player" + std::to_string(i) + "," + std::to_string(i));
+        bytes += lines.back() + "\r\n";
+    }
+    WriteBytes(dir / "hi.txt", bytes);
+    EXPECT_EQ(rtl::ReadTextLines(Utf8(dir / "hi.txt")), lines);
+}
+
+TEST(ReadTextLines, MissingFileIsFileNotFound) {
+    TempDir dir;
+    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "File not found");
+    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "no" / "hi.txt")); }),
+              kMissingDirMessage);
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(ReadTextLines, DirectoryIsAccessDenied) {
+    TempDir dir;
+    fs::create_directory(dir / "hi.txt");
+    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "Access denied");
+}
+
+TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file modes do not forbid reading on Windows";
+#else
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root reads files whatever their mode";
+    }
+    TempDir dir;
+    WriteBytes(dir / "hi.txt", "last,Ann\r\n");
+    fs::permissions(dir / "hi.txt", fs::perms::none);
+    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "Access denied");
+#endif
+}
+
+TEST(ReadTextLines, NonAsciiPath) {
+    TempDir dir;
+    const fs::path path = dir.path() / fs::u8path("h\xc3\xb6\xc3\xa9.txt");
+    WriteBytes(path, "x\r\n");
+    EXPECT_EQ(rtl::ReadTextLines(Utf8(path)), Lines{"x"});
+}
+
+TEST(FileErrorMessage, RunTimeMessagesForSystemCodes) {
+#ifdef _WIN32
+    const std::pair<int, std::string> cases[] = {
+        {ERROR_FILE_NOT_FOUND, "File not found"}, {ERROR_PATH_NOT_FOUND, "Path not found"},
+        {ERROR_ACCESS_DENIED, "Access denied"},   {ERROR_DISK_FULL, "Disk Full"},
+        {ERROR_HANDLE_DISK_FULL, "Disk Full"},
+    };
+    const int other = ERROR_SHARING_VIOLATION;
+#else
+    const std::pair<int, std::string> cases[] = {
+        {ENOENT, "File not found"}, {EACCES, "Access denied"}, {EPERM, "Access denied"},
+        {EROFS, "Access denied"},   {EISDIR, "Access denied"}, {ENOSPC, "Disk Full"},
+        {EDQUOT, "Disk Full"},
+    };
+    const int other = EIO;
+    EXPECT_EQ(rtl::FileErrorMessage(other), std::strerror(other));
+#endif
+    for (const auto& [code, message] : cases) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_EQ(rtl::FileErrorMessage(code), message);
+    }
+    // Any other code: the system's own words, as one clean line.
+    const std::string message = rtl::FileErrorMessage(other);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message, rtl::Trim(message));
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+class ReplaceTextFile : public ::testing::Test {
+protected:
+    void Replace(const Lines& lines) { rtl::ReplaceTextFile(Utf8(file_), Utf8(tmp_), lines); }
+    std::string ReplaceFailure(const Lines& lines) {
+        return InOutMessage([&] { Replace(lines); });
+    }
+
+    TempDir dir_;
+    fs::path file_ = dir_ / "hi.txt";
+    fs::path tmp_ = dir_ / "hi.tmp";
+    const std::string old_ = "last,Ann\r\nAnn,30\r\n";
+};
+
+TEST_F(ReplaceTextFile, WritesEveryLineWithCrLf) {
+    const std::pair<Lines, std::string> cases[] = {
+        {{"last,Bob", "Bob,12"}, "last,Bob\r\nBob,12\r\n"},
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{"a\0b"s, "J\xf6rg,1", "a\rb"}, "a\0b\r\nJ\xf6rg,1\r\na\rb\r\n"s},
+    };
+    for (const auto& [lines, bytes] : cases) {
+        WriteBytes(file_, old_);
+        Replace(lines);
+        EXPECT_EQ(ReadBytes(file_), bytes);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    }
+}
+
+TEST_F(ReplaceTextFile, CreatesAMissingTargetAndOverwritesAStaleScratchFile) {
+    WriteBytes(tmp_, "left over from a crash, much longer than the new content\r\n");
+    Replace({"x"});
+    EXPECT_EQ(ReadBytes(file_), "x\r\n");
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+
+TEST_F(ReplaceTextFile, ReplacesAnExistingTarget) {
+    // Windows refuses a plain rename onto an existing file.
+    WriteBytes(file_, old_);
+    Replace({"new"});
+    Replace({"newer"});
+    EXPECT_EQ(ReadBytes(file_), "newer\r\n");
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+
+TEST_F(ReplaceTextFile, ScratchFileInMissingDirectoryLeavesTargetAlone) {
+    WriteBytes(file_, old_);
+    tmp_ = dir_ / "gone" / "hi.tmp";
+    EXPECT_EQ(ReplaceFailure({"new"}), kMissingDirMessage);
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+
+TEST_F(ReplaceTextFile, ScratchFileThatIsADirectoryLeavesTargetAlone) {
+    WriteBytes(file_, old_);
+    fs::create_directory(tmp_);
+    WriteBytes(tmp_ / "keep", "k");
+    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(ReadBytes(tmp_ / "keep"), "k");
+}
+
+TEST_F(ReplaceTextFile, TargetThatIsADirectoryIsAccessDenied) {
+    fs::create_directory(file_);
+    WriteBytes(file_ / "keep", "k");
+    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_EQ(ReadBytes(file_ / "keep"), "k");
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+
+TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root may write any file whatever its mode";
+    }
+    // Read-only by mode on POSIX, by the read-only attribute on Windows.
+    WriteBytes(file_, old_);
+    fs::permissions(file_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+
+TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only directory on Windows still takes new files";
+#else
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root may create files in any directory whatever its mode";
+    }
+    WriteBytes(file_, old_);
+    fs::permissions(dir_.path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(ReplaceTextFile, KeepsTheTargetsMode) {
+    // The rename puts a new file in place; a shared table must stay shared.
+    WriteBytes(file_, old_);
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write;
+    fs::permissions(file_, mode);
+    Replace({"new"});
+    EXPECT_EQ(fs::status(file_).permissions(), mode);
+    EXPECT_EQ(ReadBytes(file_), "new\r\n");
+}
+#endif
+
+}  // namespace
