@@ -1,0 +1,221 @@
+#include "highscores/highscores_dialog.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTableWidgetItem>
+#include <algorithm>
+
+#include "highscores/highscore_file.h"
+#include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
+TfHighScores* fHighScores = nullptr;
+
+namespace {
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr int kLeft = 234;
+constexpr int kTop = 143;
+constexpr int kClientWidth = 502;
+constexpr int kClientHeight = 355;
+constexpr int kFontPixels = 17;
+
+const QString kCaption = QStringLiteral("Keldro highscores");
+
+// Consolas where it is installed, otherwise the system's fixed-pitch font, so the padded score
+// texts still line up on the right.
+QFont GridFont() {
+    QFont font(QStringLiteral("Consolas"));
+    font.setFamilies(
+        {QStringLiteral("Consolas"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+}  // namespace
+
+TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
+    fHighScores = this;
+    setupUi(this);
+
+    QFont font = this->font();
+    font.setPixelSize(kFontPixels);
+    setFont(font);
+    // Labels take the size of their caption in the font at hand, so none is cut off.
+    for (QLabel* label : {Label1, Label2, Label3}) {
+        label->adjustSize();
+    }
+
+    const QFont gridFont = GridFont();
+    sgHighScores->setFont(gridFont);
+    sgHighScores->horizontalHeader()->setFont(gridFont);
+    sgHighScores->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sgHighScores->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ClearGrid();
+
+    // Without an explicit position QDialog centres itself over the main window when shown.
+    setGeometry(kLeft, kTop, kClientWidth, kClientHeight);
+
+    connect(btDelete, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btDeleteClick(btDelete); }); });
+    connect(btReset, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btResetClick(btReset); }); });
+    connect(btClose, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btCloseClick(btClose); }); });
+    connect(btCancel, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btCancelClick(btCancel); }); });
+}
+
+void TfHighScores::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only the showing itself: the dialog is activated again each time a message box over it
+    // closes, and that must keep the name box and Changed.
+    if (!event->spontaneous()) {
+        Guarded([this] { FormActivate(this); });
+    }
+}
+
+void TfHighScores::keyPressEvent(QKeyEvent* event) {
+    // The dialog has neither a default nor a cancel button.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void TfHighScores::FormActivate(QObject*) {
+    edName->clear();
+    Changed = false;
+}
+
+void TfHighScores::btDeleteClick(QObject*) {
+    const QString name = edName->text();
+    if (name.isEmpty()) {
+        return;
+    }
+    if (name == QLatin1String(hs::kDefaultPlayer)) {
+        MessageDlg(kCaption, QStringLiteral("You cannot delete the default user \"Blib\"!"),
+                   MsgKind::Error, mbOK, mbOK);
+        return;
+    }
+    bool deleted = false;
+    for (int row = 0; row < DataRows(); ++row) {
+        if (sgHighScores->item(row, 0)->text() == name) {
+            SetGridRow(row, {});
+            deleted = true;
+        }
+    }
+    if (!deleted) {
+        MessageDlg(kCaption, QStringLiteral("Invalid user name \"") + name + QStringLiteral("\"!"),
+                   MsgKind::Error, mbOK, mbOK);
+        return;
+    }
+    Changed = true;
+}
+
+void TfHighScores::btResetClick(QObject*) {
+    ClearGrid(DataRows());
+    SetGridRow(0, {hs::kDefaultPlayer, hs::PadScore("0")});
+    Changed = true;
+}
+
+void TfHighScores::btCloseClick(QObject*) {
+    close();
+}
+
+void TfHighScores::btCancelClick(QObject*) {
+    Changed = false;
+    close();
+}
+
+int TfHighScores::DataRows() const {
+    return sgHighScores->rowCount();
+}
+
+hs::Row TfHighScores::GridRow(int row) const {
+    return {cellBytes(row, 0), cellBytes(row, 1)};
+}
+
+std::vector<hs::Row> TfHighScores::GridRows() const {
+    std::vector<hs::Row> rows;
+    rows.reserve(std::size_t(DataRows()));
+    for (int row = 0; row < DataRows(); ++row) {
+        rows.push_back(GridRow(row));
+    }
+    return rows;
+}
+
+void TfHighScores::SetGridRow(int row, const hs::Row& value) {
+    setCell(row, 0, value.name);
+    setCell(row, 1, value.score);
+}
+
+void TfHighScores::ClearGrid(int rows) {
+    sgHighScores->setRowCount(std::max(rows, hs::kMaxPlayers));
+    for (int row = 0; row < DataRows(); ++row) {
+        SetGridRow(row, {});
+    }
+}
+
+std::string TfHighScores::cellBytes(int row, int column) const {
+    const QTableWidgetItem* item = sgHighScores->item(row, column);
+    if (item == nullptr) {
+        return {};
+    }
+    const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
+    // The loaded bytes while the text is still theirs; otherwise the text as shown.
+    if (FromBytes(bytes.toStdString()) == item->text()) {
+        return bytes.toStdString();
+    }
+    return ToBytes(item->text());
+}
+
+void TfHighScores::setCell(int row, int column, const std::string& bytes) {
+    QTableWidgetItem* item = sgHighScores->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        sgHighScores->setItem(row, column, item);
+    }
+    item->setText(FromBytes(bytes));
+    item->setData(Qt::UserRole, QByteArray::fromStdString(bytes));
+}
+
+void LoadHighscoreGrid() {
+    TfHighScores& f = *fHighScores;
+    f.ClearGrid();
+    std::vector<std::string> lines = rtl::ReadTextLines(hs::kFileName);
+    const std::vector<hs::Row> rows = hs::LoadTable(lines);
+    f.ClearGrid(int(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        f.SetGridRow(int(i), rows[i]);
+    }
+    f.LoadedLines = std::move(lines);
+}
+
+void StoreHighscoreGrid() {
+    const TfHighScores& f = *fHighScores;
+    const hs::StoreResult result = hs::StoreTableFile(
+        hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, ToBytes(fKeldro->edName->text()));
+    fKeldro->edHighscore->setText(FromBytes(result.highscore));
+    MessageDlg(QStringLiteral("Highscores"), QStringLiteral("Highscore table has been changed!"),
+               MsgKind::Information, mbOK, mbOK);
+}
+
+void TfKeldro::mSettingsHiClick(QObject*) {
+    // A table that cannot be loaded ends the handler here; the dialog is not shown.
+    LoadHighscoreGrid();
+    fHighScores->exec();
+    if (fHighScores->Changed) {
+        StoreHighscoreGrid();
+    }
+}
