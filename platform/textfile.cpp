@@ -105,9 +105,14 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes) {
     }
 }
 
-// MoveFileEx would replace a read-only hi.txt on some file systems; a file the user may not
-// write must stay as it is.
+// A hi.txt the user may not write must stay as it is, as it would if it were rewritten in place.
+// The read-only attribute is checked by hand: Windows honours it even for administrators, but
+// Wine run by root on Linux does not.
 void CheckWritable(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        Fail(ERROR_ACCESS_DENIED);
+    }
     Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the score file and its tests as Windows executables with mingw-w64 and runs them under
+# Wine through CTest. Needs no display. Skips, with exit code 0, when mingw or Wine is missing.
+#   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build-windows}
+jobs=${KELDRO_JOBS:-$(nproc)}
+
+compiler=x86_64-w64-mingw32-g++-posix
+if ! command -v "$compiler" >/dev/null; then
+    echo "Windows tests skipped: $compiler not found (Debian package g++-mingw-w64-x86-64-posix)."
+    exit 0
+fi
+# wine64 itself, not the wrapper, which warns on every start that 32-bit Wine is missing.
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
+[ -n "$wine" ] || wine=$(command -v wine || true)
+if [ -z "$wine" ]; then
+    echo "Windows tests skipped: Wine not found (Debian package wine64)."
+    exit 0
+fi
+wineserver=$(command -v wineserver || true)
+[ -n "$wineserver" ] || { [ -x /usr/lib/wine/wineserver64 ] && wineserver=/usr/lib/wine/wineserver64; }
+
+start=$(date +%s)
+
+# A prefix of its own, made afresh, so that nothing from an earlier run or from ~/.wine counts.
+# No display: the tests are console programs; no Mono or Gecko installer is offered.
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$build"
+rm -rf "$WINEPREFIX"
+stop_wine() { [ -n "$wineserver" ] && "$wineserver" -k >/dev/null 2>&1; }
+trap stop_wine EXIT
+
+echo "Preparing a Wine prefix in $WINEPREFIX"
+"$wine" wineboot --init >/dev/null 2>&1
+[ -n "$wineserver" ] && "$wineserver" -w
+
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DKELDRO_STORE_ONLY=ON -DKELDRO_WINE="$wine" >/dev/null &&
+    cmake --build "$build" -j"$jobs" || {
+    echo "Windows build failed in $build" >&2
+    exit 1
+}
+
+ctest --test-dir "$build" --output-on-failure --timeout 600
+status=$?
+echo "Windows tests under Wine took $(($(date +%s) - start)) s"
+exit "$status"
