@@ -1,0 +1,441 @@
+// A monkey at the main window: a long seeded run of random presses, clicks, menu items, names,
+// ticks and dialog visits, every message box answered at random. After every event the board
+// must be consistent and hi.txt must follow its line rules.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "highscores/highscores_dialog.h"
+#include "platform/random.h"
+#include "platform/rtl.h"
+#include "support/game.h"
+
+namespace {
+
+const QByteArray kStartTable = "last,Ann\r\nAnn,30\r\nBob,12\r\nCid,7\r\n";
+
+// Names for the player's box: storable ones, the empty one, and ones the table cannot hold.
+const QStringList kNames = {"Ann",  "Bob",   "Cid",        "Eve",  QString::fromUtf8("Zo\xc3\xab"),
+                            "",     "Blib",  "a,b",        "last", " Ann",
+                            "Ann ", "\tTab", "two\nlines", "P1",   "P2",
+                            "P3",   "P4",    "P5",         "P6",   "P7",
+                            "P8",   "P9",    "P10",        "P11",  "P12",
+                            "P13",  "P14",   "P15",        "P16",  "P17",
+                            "P18",  "P19",   "P20",        "P21",  "P22",
+                            "P23",  "P24",   "P25"};
+
+// Names typed into the dialog's box to delete.
+const QStringList kDeleteNames = {"Ann", "Bob",  "Cid", "Eve", "",      "Blib",
+                                  "ann", "Bob ", "P3",  "P20", "nobody"};
+
+const Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                    Qt::BackButton, Qt::ForwardButton};
+const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                            Qt::AltModifier};
+
+// A line of the file as text, its control characters visible.
+QString Visible(const QByteArray& bytes) {
+    QString text;
+    for (char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        text += byte == '\r'   ? QStringLiteral("\\r")
+                : byte == '\n' ? QStringLiteral("\\n")
+                : byte < 32    ? QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'))
+                               : QString(QLatin1Char(ch));
+    }
+    return text;
+}
+
+bool IsErrorReport(const MessageRequest& box) {
+    return (box.buttons & mbAbort) != 0 && box.caption == ApplicationTitle();
+}
+
+// What hi.txt must look like whatever was played: lines ended by CR LF, stripped, not blank,
+// at most 25 players.
+QString TableProblem(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return QStringLiteral("hi.txt is empty");
+    }
+    if (!bytes.endsWith("\r\n")) {
+        return QStringLiteral("hi.txt does not end with CR LF");
+    }
+    int players = 0;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.isEmpty()) {
+            continue;  // after the last LF
+        }
+        if (!line.endsWith('\r')) {
+            return QStringLiteral("a line of hi.txt ends without CR: %1").arg(Visible(bytes));
+        }
+        line.chop(1);
+        const std::string raw = line.toStdString();
+        if (raw.empty() || rtl::Trim(raw) != raw) {
+            return QStringLiteral("a line of hi.txt is blank or not stripped: %1")
+                .arg(Visible(bytes));
+        }
+        players += line.startsWith("last,") ? 0 : 1;
+    }
+    if (players > hs::kMaxPlayers) {
+        return QStringLiteral("hi.txt holds %1 players").arg(players);
+    }
+    return {};
+}
+
+class Monkey {
+public:
+    Monkey(GameFixture& game, unsigned seed) : game_(game), w_(game.w()), random_(seed) {
+        SetMessageSeam([this](const MessageRequest& box) { return answer(box); });
+        Randomize(seed);  // the game's own draws, so that a run can be repeated
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~Monkey() { SetMessageSeam({}); }
+
+    // Runs `events` events; stops at the first broken rule and says what led to it.
+    QString run(int events) {
+        const std::vector<std::pair<int, std::function<void()>>> kinds = {
+            {300, [this] { pressArrow(); }}, {40, [this] { arrowDown(); }},
+            {40, [this] { arrowKey(); }},    {300, [this] { ticks(); }},
+            {80, [this] { clickStart(); }},  {4, [this] { act("New", w_.mGameNew); }},
+            {20, [this] { interval(); }},    {5, [this] { act("About", w_.mHelpAbout); }},
+            {20, [this] { highscores(); }},  {8, [this] { editName(); }},
+            {5, [this] { exitGame(); }},
+        };
+        std::vector<int> weights;
+        for (const auto& kind : kinds) {
+            weights.push_back(kind.first);
+        }
+        std::discrete_distribution<int> pick(weights.begin(), weights.end());
+        for (event_ = 1; event_ <= events; ++event_) {
+            kinds[pick(random_)].second();
+            const QString problem = check();
+            if (!problem.isEmpty()) {
+                return QStringLiteral("after event %1: %2\nlast events: %3")
+                    .arg(event_)
+                    .arg(problem, recent_.join(QStringLiteral(", ")));
+            }
+        }
+        return {};
+    }
+
+    QString summary() const {
+        QStringList parts;
+        for (const auto& [what, n] : counts_) {
+            parts << QStringLiteral("%1 %2").arg(what).arg(n);
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+    const QStringList& reports() const { return reports_; }
+
+private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    // Counts events by kind; keeps the last few with their details for a failure's story.
+    void note(const QString& kind, const QString& detail = QString()) {
+        ++counts_[kind];
+        const QString what = detail.isEmpty() ? kind : kind + QLatin1Char(' ') + detail;
+        recent_.append(what);
+        if (recent_.size() > 12) {
+            recent_.removeFirst();
+        }
+    }
+
+    MsgButton answer(const MessageRequest& box) {
+        note(QStringLiteral("box \"%1\"").arg(box.caption));
+        if (IsErrorReport(box)) {
+            reports_.append(QStringLiteral("event %1: %2").arg(event_).arg(box.text));
+            return chance(20) ? mbAbort : mbOK;  // Abort runs the fixture's abort action
+        }
+        if ((box.buttons & mbYes) != 0) {
+            const MsgButton answers[] = {mbYes, mbNo, mbNone};  // mbNone: Escape
+            return answers[below(3)];
+        }
+        return mbOK;
+    }
+
+    TShape* arrow(int c) const {
+        TShape* arrows[] = {w_.shArrow1, w_.shArrow2, w_.shArrow3, w_.shArrow4};
+        return arrows[c];
+    }
+
+    void pressArrow() {
+        const int c = below(kColumns);
+        const Qt::MouseButton button = kButtons[below(5)];
+        const Qt::KeyboardModifiers modifiers = kModifiers[below(4)];
+        const QPoint at(below(40), below(40));
+        if (chance(10)) {
+            note(QStringLiteral("double-click arrow"), QString::number(c + 1));
+            QTest::mouseDClick(arrow(c), button, modifiers, at);
+        } else {
+            note(QStringLiteral("press arrow"), QString::number(c + 1));
+            QTest::mousePress(arrow(c), button, modifiers, at);
+            QTest::mouseRelease(arrow(c), button, modifiers, at);
+        }
+    }
+
+    void arrowDown() {
+        const int c = below(kColumns);
+        note(QStringLiteral("ArrowDown"), QString::number(c));
+        Guarded([&] { w_.ArrowDown(c); });
+    }
+
+    void arrowKey() {
+        const int c = below(kColumns);
+        note(QStringLiteral("key"), QString::number(c + 1));
+        QTest::keyClick(&w_, Qt::Key(Qt::Key_1 + c));
+    }
+
+    // The clock's ticks, as the timer would deliver them while it runs; with the clock off the
+    // player clicks Start instead, unless a modal dialog is in the way.
+    void ticks(bool mayStart = true) {
+        if (!w_.tiKeldro->isActive()) {
+            if (mayStart) {
+                clickStart();
+            }
+            return;
+        }
+        const int n = 1 + below(15);
+        note(QStringLiteral("ticks"), QString::number(n));
+        for (int i = 0; i < n && w_.tiKeldro->isActive(); ++i) {
+            Guarded([this] { w_.tiKeldroTimer(w_.tiKeldro); });
+        }
+    }
+
+    void clickStart() {
+        note(QStringLiteral("click"), w_.btStart->text());
+        QTest::mouseClick(w_.btStart, Qt::LeftButton);
+    }
+
+    void act(const char* what, QAction* item) {
+        note(QString::fromLatin1(what));
+        item->trigger();
+    }
+
+    void interval() {
+        QAction* items[] = {w_.mSettingsTime1, w_.mSettingsTime2, w_.mSettingsTime4};
+        QAction* item = items[below(3)];
+        note(item->text());
+        item->trigger();
+    }
+
+    void editName() {
+        const QString name = kNames[below(int(kNames.size()))];
+        note(QStringLiteral("name"), QStringLiteral("\"%1\"").arg(name));
+        w_.edName->setText(name);
+        w_.edName->doneEditing();
+    }
+
+    void exitGame() {
+        note(QStringLiteral("Exit"));
+        w_.mGameExit->trigger();
+        if (!w_.isVisible()) {
+            w_.show();  // a fresh start of the program, with the same state
+        }
+    }
+
+    // Settings > Highscores: the dialog is worked while it is shown, as the player would.
+    void highscores() {
+        note(QStringLiteral("Highscores"));
+        // The real clock stays armed but silent; its ticks come from workDialog, so a run repeats.
+        const QSignalBlocker silent(w_.tiKeldro);
+        int rounds = 0;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!fHighScores->isVisible()) {
+                return;
+            }
+            workDialog(++rounds, driver);
+        });
+        driver.start(0);
+        w_.mSettingsHi->trigger();
+    }
+
+    void workDialog(int round, QTimer& driver) {
+        TfHighScores& d = *fHighScores;
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("edName"));
+        auto* remove = d.findChild<QPushButton*>(QStringLiteral("btDelete"));
+        auto* reset = d.findChild<QPushButton*>(QStringLiteral("btReset"));
+        auto* close = d.findChild<QPushButton*>(QStringLiteral("btClose"));
+        auto* cancel = d.findChild<QPushButton*>(QStringLiteral("btCancel"));
+        for (int i = below(4); i > 0; --i) {
+            switch (below(4)) {
+                case 0:
+                    if (name != nullptr) {
+                        name->setText(kDeleteNames[below(int(kDeleteNames.size()))]);
+                        note(QStringLiteral("dialog name"),
+                             QStringLiteral("\"%1\"").arg(name->text()));
+                    }
+                    break;
+                case 1:
+                    if (remove != nullptr) {
+                        note(QStringLiteral("dialog Delete"));
+                        QTest::mouseClick(remove, Qt::LeftButton);
+                    }
+                    break;
+                case 2:
+                    if (reset != nullptr && chance(30)) {
+                        note(QStringLiteral("dialog Reset"));
+                        QTest::mouseClick(reset, Qt::LeftButton);
+                    }
+                    break;
+                case 3:
+                    // The game runs on behind the dialog and may end, and save, meanwhile.
+                    ticks(false);
+                    break;
+            }
+        }
+        if (round > 3) {
+            note(QStringLiteral("dialog closed by force"));
+            d.close();
+            if (d.isVisible()) {
+                d.done(QDialog::Rejected);
+            }
+            return;
+        }
+        switch (below(5)) {
+            case 0:
+            case 1:
+                if (close != nullptr) {
+                    note(QStringLiteral("dialog Close"));
+                    QTest::mouseClick(close, Qt::LeftButton);
+                }
+                break;
+            case 2:
+                if (cancel != nullptr) {
+                    note(QStringLiteral("dialog Cancel"));
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
+                break;
+            case 3:
+                note(QStringLiteral("dialog close box"));
+                d.close();
+                break;
+            case 4:
+                note(QStringLiteral("dialog Escape"));  // closes nothing: no cancel button
+                QTest::keyClick(&d, Qt::Key_Escape);
+                break;
+        }
+        if (d.isVisible()) {
+            driver.start(0);
+        }
+    }
+
+    // The board's rules between two drops, and the game's state as button and clock show it.
+    QString check() const {
+        int available = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            const TColumnState& column = w_.Columns[c];
+            const TColor bar = w_.BustBars[c]->brushColor();
+            available += column.Available ? 1 : 0;
+            if (column.Available) {
+                if (column.Count < 0 || column.Count > 4 || column.Total < 0 || column.Total > 19) {
+                    return QStringLiteral("open column %1 holds %2 blibs totalling %3")
+                        .arg(c)
+                        .arg(column.Count)
+                        .arg(column.Total);
+                }
+                if (bar != clLime && bar != clYellow && bar != clOrange) {
+                    return QStringLiteral("open column %1 has a bar of colour %2")
+                        .arg(c)
+                        .arg(bar, 6, 16);
+                }
+            } else if (bar != clRed) {
+                return QStringLiteral("closed column %1 has a bar of colour %2")
+                    .arg(c)
+                    .arg(bar, 6, 16);
+            }
+            const int shown = column.Available ? column.Count : 0;
+            for (int k = 1; k <= kSlotsPerColumn; ++k) {
+                const int slot = kSlotsPerColumn * c + k;
+                const bool expected = k <= shown;
+                if (w_.Blibs[slot]->isHidden() == expected ||
+                    w_.BlibLabels[slot]->isHidden() == expected) {
+                    return QStringLiteral("column %1 (%2 blibs, %3) shows slot %4: %5, label: %6")
+                        .arg(c)
+                        .arg(column.Count)
+                        .arg(column.Available ? "open" : "closed")
+                        .arg(k)
+                        .arg(!w_.Blibs[slot]->isHidden())
+                        .arg(!w_.BlibLabels[slot]->isHidden());
+                }
+            }
+        }
+        if (w_.ColumnsLeft != available) {
+            return QStringLiteral("ColumnsLeft is %1 with %2 open columns")
+                .arg(w_.ColumnsLeft)
+                .arg(available);
+        }
+        const bool running = w_.tiKeldro->isActive();
+        if (available == 0 && running) {
+            return QStringLiteral("the clock runs with no column open");
+        }
+        if (!w_.btStart->isEnabled() && available != 0) {
+            return QStringLiteral("Start is disabled while %1 columns are open").arg(available);
+        }
+        const QString caption = w_.btStart->text();
+        const bool enabled = w_.btStart->isEnabled();
+        const bool known = (caption == "Start" && enabled && !running) ||
+                           (caption == "Pause" && enabled && running) ||
+                           (caption == "Resume" && enabled && !running) ||
+                           (caption == "Start" && !enabled && !running);
+        if (!known) {
+            return QStringLiteral("the game is in no known state: \"%1\", %2, clock %3")
+                .arg(caption, enabled ? "enabled" : "disabled", running ? "on" : "off");
+        }
+        std::int32_t score = 0;
+        if (!rtl::TryStrToInt(w_.edScore->text().toStdString(), score) || score < 0) {
+            return QStringLiteral("the score reads \"%1\"").arg(w_.edScore->text());
+        }
+        return TableProblem(game_.table());
+    }
+
+    GameFixture& game_;
+    TfKeldro& w_;
+    std::mt19937 random_;
+    int event_ = 0;
+    QStringList recent_;
+    QStringList reports_;
+    std::map<QString, int> counts_;
+};
+
+}  // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomPlayKeepsBoardConsistent_data();
+    void randomPlayKeepsBoardConsistent();
+};
+
+void MonkeyTest::randomPlayKeepsBoardConsistent_data() {
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("events");
+    QTest::newRow("seed 20240611") << 20240611u << 20000;
+    QTest::newRow("seed 7") << 7u << 20000;
+}
+
+void MonkeyTest::randomPlayKeepsBoardConsistent() {
+    QFETCH(unsigned, seed);
+    QFETCH(int, events);
+    GameFixture game(kStartTable);
+    game.w().show();
+    {
+        Monkey monkey(game, seed);
+        const QString problem = monkey.run(events);
+        qInfo().noquote() << "events:" << monkey.summary();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Nothing the player can do here fails: every report is a fault.
+        QVERIFY2(monkey.reports().isEmpty(), qPrintable(monkey.reports().join('\n')));
+    }
+}
+
+QTEST_MAIN(MonkeyTest)
+#include "tst_monkey.moc"
