@@ -9,13 +9,18 @@
 
 namespace {
 
-std::int32_t IntOf(const QLineEdit* box) { return rtl::StrToInt(box->text().toStdString()); }
+std::int32_t IntOf(const QLineEdit* box) {
+    return rtl::StrToInt(box->text().toStdString());
+}
 
 // Why hi.txt cannot hold `name` as itself, or an empty text when it can.
 QString NameProblem(const QString& name) {
     const std::string bytes = ToBytes(name);
     if (bytes.find(',') != std::string::npos) {
         return QStringLiteral("it contains a comma, which separates a name from its score");
+    }
+    if (bytes.find_first_of("\r\n") != std::string::npos) {
+        return QStringLiteral("it contains a line break, which would split its line in two");
     }
     if (bytes == hs::kLastName) {
         return QStringLiteral("\"last\" is the word that marks the last player");
@@ -67,9 +72,15 @@ void TfKeldro::setInterval(std::int32_t interval, QAction* checked) {
     Interval = interval;
 }
 
-void TfKeldro::mSettingsTime1Click(QObject*) { setInterval(1000, mSettingsTime1); }
-void TfKeldro::mSettingsTime2Click(QObject*) { setInterval(2000, mSettingsTime2); }
-void TfKeldro::mSettingsTime4Click(QObject*) { setInterval(4000, mSettingsTime4); }
+void TfKeldro::mSettingsTime1Click(QObject*) {
+    setInterval(1000, mSettingsTime1);
+}
+void TfKeldro::mSettingsTime2Click(QObject*) {
+    setInterval(2000, mSettingsTime2);
+}
+void TfKeldro::mSettingsTime4Click(QObject*) {
+    setInterval(4000, mSettingsTime4);
+}
 
 void TfKeldro::edNameEditingDone(QObject*) {
     QString name = edName->text();
@@ -91,10 +102,10 @@ void TfKeldro::edNameEditingDone(QObject*) {
 
 void TfKeldro::mGameExitClick(QObject*) {
     if (!ScoreSaved && IntOf(edScore) > IntOf(edHighscore)) {
-        const MsgButton answer =
-            MessageDlg(QStringLiteral("Keldro highscores"),
-                       QStringLiteral("Do you want to save your score before exiting the program ?"),
-                       MsgKind::Warning, mbYes | mbNo, mbYes);
+        const MsgButton answer = MessageDlg(
+            QStringLiteral("Keldro highscores"),
+            QStringLiteral("Do you want to save your score before exiting the program ?"),
+            MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
             SaveHighscore(edName->text(), IntOf(edScore), ScoreSaved);
         }

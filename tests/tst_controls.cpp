@@ -55,15 +55,22 @@ void ControlsTest::exitQuestion_data() {
     QTest::addColumn<QByteArray>("table");
 
     const QByteArray kept = "last,Ann\r\nAnn,30\r\n";
-    QTest::newRow("saved score") << true << "40" << "30" << mbNone << false << kept;
-    QTest::newRow("equal to best") << false << "30" << "30" << mbNone << false << kept;
-    QTest::newRow("below best") << false << "3" << "30" << mbNone << false << kept;
+    QTest::newRow("saved score") << true << "40"
+                                 << "30" << mbNone << false << kept;
+    QTest::newRow("equal to best") << false << "30"
+                                   << "30" << mbNone << false << kept;
+    QTest::newRow("below best") << false << "3"
+                                << "30" << mbNone << false << kept;
     QTest::newRow("above best, Yes")
-        << false << "41" << "30" << mbYes << true << QByteArray("last,Ann\r\nAnn,41\r\n");
-    QTest::newRow("above best, No") << false << "41" << "30" << mbNo << true << kept;
-    QTest::newRow("above best, Escape") << false << "41" << "30" << mbNone << true << kept;
+        << false << "41"
+        << "30" << mbYes << true << QByteArray("last,Ann\r\nAnn,41\r\n");
+    QTest::newRow("above best, No") << false << "41"
+                                    << "30" << mbNo << true << kept;
+    QTest::newRow("above best, Escape") << false << "41"
+                                        << "30" << mbNone << true << kept;
     QTest::newRow("signed comparison")
-        << false << "0" << "-5" << mbYes << true << QByteArray("last,Ann\r\nAnn,30\r\n");
+        << false << "0"
+        << "-5" << mbYes << true << QByteArray("last,Ann\r\nAnn,30\r\n");
 }
 
 void ControlsTest::exitQuestion() {
@@ -174,11 +181,21 @@ void ControlsTest::nameReadFailureKeepsGame() {
 void ControlsTest::unstorableNameIsRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("comma") << "Ann,B" << "it contains a comma, which separates a name from its score";
-    QTest::newRow("last") << "last" << "\"last\" is the word that marks the last player";
-    QTest::newRow("leading blank") << " Ann" << "it begins or ends with a blank or a control character";
-    QTest::newRow("trailing blank") << "Ann " << "it begins or ends with a blank or a control character";
-    QTest::newRow("tab") << "\tAnn" << "it begins or ends with a blank or a control character";
+    QTest::newRow("comma") << "Ann,B"
+                           << "it contains a comma, which separates a name from its score";
+    QTest::newRow("last") << "last"
+                          << "\"last\" is the word that marks the last player";
+    QTest::newRow("leading blank") << " Ann"
+                                   << "it begins or ends with a blank or a control character";
+    QTest::newRow("trailing blank") << "Ann "
+                                    << "it begins or ends with a blank or a control character";
+    QTest::newRow("tab") << "\tAnn"
+                         << "it begins or ends with a blank or a control character";
+    QTest::newRow("line break") << "two\nlines"
+                                << "it contains a line break, which would split its line in two";
+    QTest::newRow("carriage return")
+        << "two\rlines"
+        << "it contains a line break, which would split its line in two";
 }
 
 void ControlsTest::unstorableNameIsRefused() {
@@ -196,8 +213,9 @@ void ControlsTest::unstorableNameIsRefused() {
     QCOMPARE(box.kind, MsgKind::Warning);
     QCOMPARE(box.buttons, int(mbOK));
     QFETCH(QString, reason);
-    QCOMPARE(box.text, QString("The name \"%1\" cannot be kept in the highscore table: %2.")
-                           .arg(name, reason));
+    QCOMPARE(
+        box.text,
+        QString("The name \"%1\" cannot be kept in the highscore table: %2.").arg(name, reason));
     QCOMPARE(w.edName->text(), "Ann");
     QCOMPARE(w.edHighscore->text(), "30");
     QVERIFY(w.tiKeldro->isActive());
@@ -221,7 +239,7 @@ void ControlsTest::focusToButtonSetsUpThenStarts() {
     QSignalSpy done(w.edName, &TEdit::editingDone);
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QCOMPARE(done.count(), 1);
-    QCOMPARE(w.Columns[1].Count, 0);  // a new game was set up first ...
+    QCOMPARE(w.Columns[1].Count, 0);       // a new game was set up first ...
     QCOMPARE(w.btStart->text(), "Pause");  // ... and the click started it
     QVERIFY(w.tiKeldro->isActive());
 }
@@ -290,8 +308,8 @@ void ControlsTest::onlyStartTakesTab() {
     QCOMPARE(QApplication::focusWidget(), w.btStart);
     QTest::keyClick(&w, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.btStart);
-    for (QWidget* box : std::initializer_list<QWidget*>{w.edName, w.edHighscore, w.edScore, w.edTime,
-                                                        w.edTotal1, w.edDescription}) {
+    for (QWidget* box : std::initializer_list<QWidget*>{w.edName, w.edHighscore, w.edScore,
+                                                        w.edTime, w.edTotal1, w.edDescription}) {
         QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
     }
 }
