@@ -1,8 +1,16 @@
 #include "platform/textfile.h"
 
+#include <algorithm>
+
 #include "platform/rtl.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
