@@ -46,6 +46,7 @@ private slots:
     void twoArrowsBeforeTickDropSameNumber();
     void clockRunsBehindModalBox();
     void fullGameWithRealTicks();
+    void failureInTickIsReported();
 };
 
 void ClockTest::drawsFollowMersenneTwister() {
@@ -350,6 +351,35 @@ void ClockTest::fullGameWithRealTicks() {
     QCOMPARE(game.boxes.boxes.first().caption, "Game over");
     QVERIFY(game.table().startsWith("last,Ann\r\nAnn,"));
     QVERIFY(w.ScoreSaved);
+}
+
+void ClockTest::failureInTickIsReported() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    for (int c = 0; c < kColumns; ++c) {
+        w.BustBars[c]->setBrushColor(clOrange);
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (int v : {9, 9, 5}) {
+            game.drop(v, c);
+        }
+    }
+    for (int v : {0, 0, 0, 0}) {
+        game.drop(v, 3);  // the clock's next drop into column 4 is its fifth blib: a strike
+    }
+    QCOMPARE(w.ColumnsLeft, 1);
+    QFile::remove(game.dir.file("hi.txt"));
+    game.boxes.queue(mbOK);  // game over
+    game.boxes.queue(mbOK);  // the report of the failed save
+    w.mSettingsTime1Click(w.mSettingsTime1);
+    w.btStartClick(w.btStart);
+    QTRY_VERIFY_WITH_TIMEOUT(game.boxes.boxes.size() == 2, 10000);
+    QCOMPARE(game.boxes.boxes[0].caption, "Game over");
+    QCOMPARE(game.boxes.last().caption, ApplicationTitle());
+    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QVERIFY(!w.tiKeldro->isActive());
+    QVERIFY(!w.btStart->isEnabled());
+    QCOMPARE(game.boxes.unexpected, 0);
 }
 
 QTEST_MAIN(ClockTest)
