@@ -11,12 +11,6 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
-void Tick(TfKeldro& w, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-        w.tiKeldroTimer(w.tiKeldro);
-    }
-}
-
 // A draw from n as the game makes it, from a reference generator.
 int ReferenceDraw(std::mt19937& reference, int n) {
     return int((std::uint64_t(reference()) * std::uint64_t(n)) >> 32);
@@ -56,7 +50,7 @@ void ClockTest::drawsFollowMersenneTwister() {
     Randomize(20261222u);
     w.btStartClick(w.btStart);
     for (int turn = 0; turn < 50; ++turn) {
-        Tick(w);  // the draw
+        game.tick();  // the draw
         const int value = ReferenceDraw(reference, 9) + 1;
         const int column = ReferenceDraw(reference, 4);
         QCOMPARE(w.NextValue, value);
@@ -87,7 +81,7 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     Randomize(7u);
     std::mt19937 reference(7u);
     w.btStartClick(w.btStart);
-    Tick(w);
+    game.tick();
     ReferenceDraw(reference, 9);
     while (ReferenceDraw(reference, 4) != 2) {
     }
@@ -102,13 +96,13 @@ void ClockTest::wholeTurnOfTwoSeconds() {
     QCOMPARE(w.edTime->text(), "2,0");  // as designed, until the first tick
     w.btStartClick(w.btStart);
     QCOMPARE(w.TimeLeft, 2000);
-    Tick(w);
+    game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
     const int first = w.NextValue;
     const int column = w.NextColumn;
     for (int tenths = 19; tenths >= 1; --tenths) {
         QCOMPARE(w.Columns[column].Count, 0);
-        Tick(w);
+        game.tick();
         QCOMPARE(w.edTime->text(), QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
     }
     // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
@@ -117,7 +111,7 @@ void ClockTest::wholeTurnOfTwoSeconds() {
     QVERIFY(!w.Blibs[5 * column + 1]->isHidden());
     QCOMPARE(w.TimeLeft, 2000);
     QCOMPARE(w.laNextBlib->text(), QString::number(first));
-    Tick(w);
+    game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
     QCOMPARE(w.TimeLeft, 1900);
 }
@@ -127,7 +121,7 @@ void ClockTest::timeTextFollowsLocale() {
     TfKeldro& w = game.w();
     w.mSettingsTime4Click(w.mSettingsTime4);
     w.btStartClick(w.btStart);
-    Tick(w, 16);
+    game.tick(16);
     QCOMPARE(w.edTime->text(), "2" + Sep() + "5");
 }
 
@@ -136,26 +130,26 @@ void ClockTest::shorterIntervalMidTurnDrawsAgain() {
     TfKeldro& w = game.w();
     w.mSettingsTime4Click(w.mSettingsTime4);
     w.btStartClick(w.btStart);
-    Tick(w, 5);  // drawn at 4.0, now 3.5 s left
+    game.tick(5);  // drawn at 4.0, now 3.5 s left
     QCOMPARE(w.TimeLeft, 3500);
     w.mSettingsTime1Click(w.mSettingsTime1);
     QCOMPARE(w.TimeLeft, 3500);  // the turn runs on
     const int firstValue = w.NextValue;
-    Tick(w, 25);
+    game.tick(25);
     QCOMPARE(w.TimeLeft, 1000);
     QCOMPARE(w.NextValue, firstValue);
     Randomize(99u);
     std::mt19937 reference(99u);
-    Tick(w);  // 1.0 s left: the second draw
+    game.tick();  // 1.0 s left: the second draw
     QCOMPARE(w.edTime->text(), "1" + Sep() + "0");
     QCOMPARE(w.NextValue, ReferenceDraw(reference, 9) + 1);
     const int column = w.NextColumn;
-    Tick(w, 8);
+    game.tick(8);
     QCOMPARE(w.Columns[column].Count, 0);
-    Tick(w);  // 1 s after the second draw
+    game.tick();  // 1 s after the second draw
     QCOMPARE(w.TimeLeft, 1000);
     QCOMPARE(w.Columns[column].Count, 1);
-    Tick(w, 10);  // the next turn lasts 1 s
+    game.tick(10);  // the next turn lasts 1 s
     QCOMPARE(w.TimeLeft, 1000);
 }
 
@@ -164,13 +158,13 @@ void ClockTest::longerIntervalMidTurnKeepsTurn() {
     TfKeldro& w = game.w();
     w.mSettingsTime1Click(w.mSettingsTime1);
     w.btStartClick(w.btStart);
-    Tick(w, 3);
+    game.tick(3);
     w.mSettingsTime4Click(w.mSettingsTime4);
     const int value = w.NextValue;
-    Tick(w, 7);  // the old turn ends after 1 s
+    game.tick(7);  // the old turn ends after 1 s
     QCOMPARE(w.TimeLeft, 4000);
     QCOMPARE(w.NextValue, value);
-    Tick(w, 40);
+    game.tick(40);
     QCOMPARE(w.TimeLeft, 4000);
 }
 
@@ -178,7 +172,7 @@ void ClockTest::intervalWhilePausedAppliesOnResume() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
-    Tick(w, 5);
+    game.tick(5);
     w.btStartClick(w.btStart);  // pause
     const QString shown = w.edTime->text();
     w.mSettingsTime4Click(w.mSettingsTime4);
@@ -187,7 +181,7 @@ void ClockTest::intervalWhilePausedAppliesOnResume() {
             w.mSettingsTime4->isChecked());
     w.btStartClick(w.btStart);  // resume
     QCOMPARE(w.TimeLeft, 4000);
-    Tick(w);
+    game.tick();
     QCOMPARE(w.edTime->text(), "4" + Sep() + "0");
 }
 
@@ -233,7 +227,7 @@ void ClockTest::arrowDropsWithAnyButton() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btStartClick(w.btStart);
-    Tick(w, 3);
+    game.tick(3);
     const int value = w.NextValue;
     TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
     QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
@@ -242,7 +236,7 @@ void ClockTest::arrowDropsWithAnyButton() {
     QCOMPARE(w.Columns[column].Count, 1);
     QCOMPARE(w.Columns[column].Total, value);
     QCOMPARE(w.TimeLeft, w.Interval);
-    Tick(w);
+    game.tick();
     QCOMPARE(w.TimeLeft, w.Interval - 100);  // a fresh turn and draw
 }
 
@@ -262,7 +256,7 @@ void ClockTest::arrowOnClosedColumnDoesNothing() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
-    Tick(w);
+    game.tick();
     w.Columns[1].Available = false;
     const int column = w.NextColumn;
     const int x = w.shNextCol->x();

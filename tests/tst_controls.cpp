@@ -9,12 +9,6 @@
 Q_DECLARE_METATYPE(MsgButton)
 
 namespace {
-void Tick(TfKeldro& w, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-        w.tiKeldroTimer(w.tiKeldro);
-    }
-}
-
 void ShowAndActivate(QWidget& w) {
     w.show();
     w.activateWindow();
@@ -249,7 +243,7 @@ void ControlsTest::pressOnArrowWhileEditingResetsFirst() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     w.btStartClick(w.btStart);
-    Tick(w);
+    game.tick();
     game.drop(5, 3);
     game.drop(5, 3);
     QTest::mouseClick(w.edName, Qt::LeftButton);

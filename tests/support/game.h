@@ -36,6 +36,13 @@ public:
                  f.ColumnsLeft, f.ScoreSaved);
     }
 
+    // Clock ticks, delivered as the timer would.
+    void tick(int times = 1) const {
+        for (int i = 0; i < times; ++i) {
+            w().tiKeldroTimer(w().tiKeldro);
+        }
+    }
+
     // Number of visible blibs in column c, and whether exactly the lowest ones are shown.
     int visibleBlibs(int c) const {
         int n = 0;
