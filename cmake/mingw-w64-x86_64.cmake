@@ -22,5 +22,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # wine64 itself, when found, spares the wrapper's warning about a missing 32-bit Wine.
 find_program(KELDRO_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KELDRO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KELDRO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${KELDRO_WINE})
 endif()

@@ -20,8 +20,15 @@ if [ -z "$wine" ]; then
     echo "Windows tests skipped: Wine not found (Debian package wine64)."
     exit 0
 fi
-wineserver=$(command -v wineserver || true)
-[ -n "$wineserver" ] || { [ -x /usr/lib/wine/wineserver64 ] && wineserver=/usr/lib/wine/wineserver64; }
+# Likewise the server itself: Debian's wrapper adds -p0, which would undo the -p below.
+wineserver=
+for candidate in "$(dirname "$wine")/wineserver64" /usr/lib/wine/wineserver64 \
+    "$(dirname "$wine")/wineserver" "$(command -v wineserver || true)"; do
+    if [ -x "$candidate" ] && [ ! -d "$candidate" ]; then
+        wineserver=$candidate
+        break
+    fi
+done
 
 start=$(date +%s)
 
@@ -32,13 +39,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$build"
-rm -rf "$WINEPREFIX"
+# The whole suite and a developer may start this at the same time; they take turns.
+exec 9>"$build/.test-windows.lock"
+flock 9
 stop_wine() { [ -n "$wineserver" ] && "$wineserver" -k >/dev/null 2>&1; }
+stop_wine  # left over from an interrupted run
+rm -rf "$WINEPREFIX"
 trap stop_wine EXIT
-
-echo "Preparing a Wine prefix in $WINEPREFIX"
-"$wine" wineboot --init >/dev/null 2>&1
-[ -n "$wineserver" ] && "$wineserver" -w
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DKELDRO_STORE_ONLY=ON -DKELDRO_WINE="$wine" >/dev/null &&
@@ -47,7 +54,14 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
     exit 1
 }
 
-ctest --test-dir "$build" --output-on-failure --timeout 600
+# One server, kept running until the end, with Wine's services started here: a test that started
+# them itself would hand them CTest's output pipe, and CTest would wait for them to exit.
+echo "Preparing a Wine prefix in $WINEPREFIX"
+# Nothing of Wine's may keep the lock or the caller's output pipe open.
+[ -n "$wineserver" ] && "$wineserver" -p </dev/null >/dev/null 2>&1 9>&-
+"$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
+
+ctest --test-dir "$build" --output-on-failure --timeout 600 9>&-
 status=$?
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
 exit "$status"
