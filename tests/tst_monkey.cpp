@@ -420,6 +420,7 @@ void MonkeyTest::randomPlayKeepsBoardConsistent_data() {
     QTest::addColumn<int>("events");
     QTest::newRow("seed 20240611") << 20240611u << 20000;
     QTest::newRow("seed 7") << 7u << 20000;
+    QTest::newRow("seed 4242") << 4242u << 20000;
 }
 
 void MonkeyTest::randomPlayKeepsBoardConsistent() {
