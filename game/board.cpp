@@ -30,8 +30,9 @@ struct FinishGame {
 
 void GameOver(TfKeldro& f, bool& ScoreSaved) {
     f.tiKeldro->stop();
-    MessageDlg(QStringLiteral("Game over"), QStringLiteral("No more column available: End of game!"),
-               MsgKind::Error, mbOK, mbOK);
+    MessageDlg(QStringLiteral("Game over"),
+               QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+               mbOK);
     FinishGame finish{f};
     SaveHighscore(f.edName->text(), rtl::StrToInt(f.edScore->text().toStdString()), ScoreSaved);
 }

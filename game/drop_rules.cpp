@@ -15,7 +15,8 @@ DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor ba
     column.Count += 1;
     column.Total += value;
     out.slot = kSlotsPerColumn * c + column.Count;
-    out.strike = column.Total > kTarget || (column.Count == kSlotsPerColumn && column.Total != kTarget);
+    out.strike =
+        column.Total > kTarget || (column.Count == kSlotsPerColumn && column.Total != kTarget);
     out.bar = out.strike ? NextBustColor(bar) : bar;
     if (out.bar == clRed) {
         out.closed = true;

@@ -17,12 +17,12 @@ struct TColumnState {
 };
 
 struct DropOutcome {
-    int slot;         // 1 to 20: where the blib lands
-    bool strike;      // the bar advanced one colour
-    TColor bar;       // the bar's colour afterwards
-    bool closed;      // third strike: the column is out of play, its blibs hidden
-    bool scored;      // exactly 20: a point
-    bool emptied;     // the column's blibs are hidden and its count and total reset
+    int slot;      // 1 to 20: where the blib lands
+    bool strike;   // the bar advanced one colour
+    TColor bar;    // the bar's colour afterwards
+    bool closed;   // third strike: the column is out of play, its blibs hidden
+    bool scored;   // exactly 20: a point
+    bool emptied;  // the column's blibs are hidden and its count and total reset
 };
 
 // The next bar colour after a strike: lime, yellow, orange, then red.

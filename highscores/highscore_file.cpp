@@ -4,9 +4,13 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 
-std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToBytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
-QString FromBytes(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+QString FromBytes(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
 
 void ReadHighscore(QString& name, std::int32_t& score) {
     std::string bytes = ToBytes(name);
@@ -17,13 +21,14 @@ void ReadHighscore(QString& name, std::int32_t& score) {
 }
 
 void SaveHighscore(const QString& name, std::int32_t score, bool& saved) {
-    const hs::SaveResult result = hs::SaveHighscoreFile(hs::kFileName, hs::kTmpName, ToBytes(name), score);
+    const hs::SaveResult result =
+        hs::SaveHighscoreFile(hs::kFileName, hs::kTmpName, ToBytes(name), score);
     if (result.highscore) {
         fKeldro->edHighscore->setText(QString::number(*result.highscore));
     }
     if (result.tableFull) {
-        MessageDlg(QStringLiteral("Highscores"), QStringLiteral("Cannot add highscore: Table full!"),
-                   MsgKind::Error, mbOK, mbOK);
+        MessageDlg(QStringLiteral("Highscores"),
+                   QStringLiteral("Cannot add highscore: Table full!"), MsgKind::Error, mbOK, mbOK);
     }
     saved = true;
 }

@@ -31,7 +31,7 @@ std::optional<Line> ParseLine(const std::string& raw);
 std::int32_t LookUpScore(const std::vector<std::string>& lines, std::string& name);
 
 struct SaveResult {
-    std::vector<std::string> lines;        // the new table
+    std::vector<std::string> lines;         // the new table
     std::optional<std::int32_t> highscore;  // the player's stored best, when the player had a line
     bool tableFull = false;                 // a new player was refused
 };

@@ -11,8 +11,8 @@ TfKeldro* fKeldro = nullptr;
 
 namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
 constexpr int kClientWidth = 887;
 constexpr int kClientHeight = 662;
 
@@ -73,10 +73,9 @@ void TfKeldro::connectHandlers() {
         {mHelpAbout, &TfKeldro::mHelpAboutClick},
     };
     for (const auto& [action, handler] : menu) {
-        connect(action, &QAction::triggered, this,
-                [this, action = action, handler = handler] {
-                    Guarded([&] { (this->*handler)(action); });
-                });
+        connect(action, &QAction::triggered, this, [this, action = action, handler = handler] {
+            Guarded([&] { (this->*handler)(action); });
+        });
     }
     connect(btStart, &QPushButton::clicked, this,
             [this] { Guarded([this] { btStartClick(btStart); }); });
@@ -85,8 +84,8 @@ void TfKeldro::connectHandlers() {
     connect(edName, &TEdit::editingDone, this,
             [this](QObject* sender) { Guarded([&] { edNameEditingDone(sender); }); });
 
-    using MouseDown = void (TfKeldro::*)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int,
-                                         int);
+    using MouseDown =
+        void (TfKeldro::*)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int);
     const std::pair<TShape*, MouseDown> arrows[] = {
         {shArrow1, &TfKeldro::shArrow1MouseDown},
         {shArrow2, &TfKeldro::shArrow2MouseDown},

@@ -30,8 +30,8 @@ public:
     std::int32_t ColumnsLeft = 0;
     bool ScoreSaved = false;
     std::array<TColumnState, kColumns> Columns{};
-    std::array<TShape*, 21> Blibs{};        // slots 1 to 20; [0] unused
-    std::array<QLabel*, 21> BlibLabels{};   // slots 1 to 20; [0] unused
+    std::array<TShape*, 21> Blibs{};       // slots 1 to 20; [0] unused
+    std::array<QLabel*, 21> BlibLabels{};  // slots 1 to 20; [0] unused
     std::array<QLineEdit*, kColumns> TotalEdits{};
     std::array<TShape*, kColumns> BustBars{};
 

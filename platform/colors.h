@@ -8,9 +8,15 @@ using TColor = std::uint32_t;
 constexpr TColor RGBToColor(unsigned r, unsigned g, unsigned b) {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
-constexpr unsigned Red(TColor c) { return c & 0xFF; }
-constexpr unsigned Green(TColor c) { return (c >> 8) & 0xFF; }
-constexpr unsigned Blue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr unsigned Red(TColor c) {
+    return c & 0xFF;
+}
+constexpr unsigned Green(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned Blue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
 constexpr TColor clBlack = RGBToColor(0, 0, 0);
 constexpr TColor clWhite = RGBToColor(255, 255, 255);
@@ -28,4 +34,6 @@ constexpr TColor clCream = RGBToColor(255, 251, 240);
 // The window's background colour; resolved from the widget's palette when painted.
 constexpr TColor clForm = 0x8000000F;
 
-constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) != 0; }
+constexpr bool IsSystemColor(TColor c) {
+    return (c & 0xFF000000u) != 0;
+}

@@ -73,7 +73,9 @@ MsgButton ShowRealBox(const MessageRequest& request) {
 
 }  // namespace
 
-void SetMessageSeam(MessageSeam seam) { Seam() = std::move(seam); }
+void SetMessageSeam(MessageSeam seam) {
+    Seam() = std::move(seam);
+}
 
 MsgButton MessageDlg(const QString& caption, const QString& text, MsgKind kind, MsgButtons buttons,
                      MsgButton defaultButton) {
@@ -97,11 +99,14 @@ QString ErrorReportText(const QString& message) {
     if (!text.endsWith(QLatin1Char('.'))) {
         text += QLatin1Char('.');
     }
-    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
-                                 "Press Abort to kill the program.");
+    return text + QStringLiteral(
+                      "\n\nPress OK to ignore and risk data corruption.\n"
+                      "Press Abort to kill the program.");
 }
 
-void SetAbortAction(std::function<void()> action) { AbortAction() = std::move(action); }
+void SetAbortAction(std::function<void()> action) {
+    AbortAction() = std::move(action);
+}
 
 void ShowErrorReport(const QString& message) {
     const MsgButton answer = MessageDlg(ApplicationTitle(), ErrorReportText(message),

@@ -20,8 +20,8 @@ struct MessageRequest {
 
 // Shows a modal box, its texts always plain, and returns the button pressed. Escape and the close
 // box mean OK where OK is offered; with Yes and No they give something other than Yes.
-MsgButton MessageDlg(const QString& caption, const QString& text, MsgKind kind,
-                     MsgButtons buttons, MsgButton defaultButton = mbNone);
+MsgButton MessageDlg(const QString& caption, const QString& text, MsgKind kind, MsgButtons buttons,
+                     MsgButton defaultButton = mbNone);
 
 // Every box goes through this when set (tests answer and record boxes here); empty: real boxes.
 using MessageSeam = std::function<MsgButton(const MessageRequest&)>;

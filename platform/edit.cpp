@@ -45,7 +45,9 @@ void WatchPresses() {
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { WatchPresses(); }
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    WatchPresses();
+}
 
 void TEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
@@ -57,8 +59,8 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    const bool toPopupOrOtherWindow = event->reason() == Qt::PopupFocusReason ||
-                                      event->reason() == Qt::ActiveWindowFocusReason;
+    const bool toPopupOrOtherWindow =
+        event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
     if (!toPopupOrOtherWindow && window()->isActiveWindow()) {
         doneEditing();
     }

@@ -9,7 +9,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Randomize(std::uint32_t seed) { Generator().seed(seed); }
+void Randomize(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 std::int32_t Random(std::int32_t n) {
     if (n <= 0) {

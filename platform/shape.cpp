@@ -11,10 +11,9 @@ struct NamedColor {
     TColor color;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"clBlack", clBlack},   {"clWhite", clWhite},     {"clAqua", clAqua},
-    {"clBlue", clBlue},     {"clGreen", clGreen},     {"clLime", clLime},
-    {"clYellow", clYellow}, {"clRed", clRed},         {"clFuchsia", clFuchsia},
-    {"clSilver", clSilver}, {"clCream", clCream},     {"clForm", clForm},
+    {"clBlack", clBlack},     {"clWhite", clWhite},   {"clAqua", clAqua},     {"clBlue", clBlue},
+    {"clGreen", clGreen},     {"clLime", clLime},     {"clYellow", clYellow}, {"clRed", clRed},
+    {"clFuchsia", clFuchsia}, {"clSilver", clSilver}, {"clCream", clCream},   {"clForm", clForm},
 };
 
 struct NamedShape {
@@ -55,7 +54,9 @@ QString ColorToString(TColor color) {
     return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-QColor ToQColor(TColor color) { return QColor(int(Red(color)), int(Green(color)), int(Blue(color))); }
+QColor ToQColor(TColor color) {
+    return QColor(int(Red(color)), int(Green(color)), int(Blue(color)));
+}
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -101,10 +102,18 @@ void TShape::setShapeName(const QString& name) {
     }
 }
 
-QString TShape::brushName() const { return ColorToString(brush_); }
-void TShape::setBrushName(const QString& name) { StringToColor(name, brush_); }
-QString TShape::penName() const { return ColorToString(pen_); }
-void TShape::setPenName(const QString& name) { StringToColor(name, pen_); }
+QString TShape::brushName() const {
+    return ColorToString(brush_);
+}
+void TShape::setBrushName(const QString& name) {
+    StringToColor(name, brush_);
+}
+QString TShape::penName() const {
+    return ColorToString(pen_);
+}
+void TShape::setPenName(const QString& name) {
+    StringToColor(name, pen_);
+}
 
 QColor TShape::qColor(TColor c) const {
     return IsSystemColor(c) ? palette().color(QPalette::Window) : ToQColor(c);

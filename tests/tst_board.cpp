@@ -38,12 +38,12 @@ void BoardTest::dropOutcomes_data() {
         << QList<int>{4, 4, 4, 4, 4} << clLime << clLime << "0" << 0 << true << 1 << 0;
     QTest::newRow("9 9 2 score with three")
         << QList<int>{9, 9, 2} << clLime << clLime << "0" << 0 << true << 1 << 0;
-    QTest::newRow("9 9 3 overshoot") << QList<int>{9, 9, 3} << clLime << clYellow << "0" << 0
-                                     << true << 0 << 0;
+    QTest::newRow("9 9 3 overshoot")
+        << QList<int>{9, 9, 3} << clLime << clYellow << "0" << 0 << true << 0 << 0;
     QTest::newRow("five blibs short of 20")
         << QList<int>{1, 2, 3, 4, 9} << clLime << clYellow << "0" << 0 << true << 0 << 0;
-    QTest::newRow("second strike") << QList<int>{9, 9, 3} << clYellow << clOrange << "0" << 0
-                                   << true << 0 << 0;
+    QTest::newRow("second strike")
+        << QList<int>{9, 9, 3} << clYellow << clOrange << "0" << 0 << true << 0 << 0;
     QTest::newRow("third strike closes")
         << QList<int>{9, 9, 3} << clOrange << clRed << "21" << 3 << false << 0 << 0;
     QTest::newRow("third strike with five short")

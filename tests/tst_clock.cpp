@@ -16,7 +16,9 @@ int ReferenceDraw(std::mt19937& reference, int n) {
     return int((std::uint64_t(reference()) * std::uint64_t(n)) >> 32);
 }
 
-QString Sep() { return qEnvironmentVariable("KELDRO_EXPECT_SEPARATOR", QStringLiteral(".")); }
+QString Sep() {
+    return qEnvironmentVariable("KELDRO_EXPECT_SEPARATOR", QStringLiteral("."));
+}
 
 }  // namespace
 
@@ -103,7 +105,8 @@ void ClockTest::wholeTurnOfTwoSeconds() {
     for (int tenths = 19; tenths >= 1; --tenths) {
         QCOMPARE(w.Columns[column].Count, 0);
         game.tick();
-        QCOMPARE(w.edTime->text(), QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
+        QCOMPARE(w.edTime->text(),
+                 QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
     }
     // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
     QCOMPARE(w.Columns[column].Count, 1);
@@ -189,10 +192,14 @@ void ClockTest::startPauseResume_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("running");
-    QTest::newRow("Start") << "Start" << "Pause" << true;
-    QTest::newRow("Resume") << "Resume" << "Pause" << true;
-    QTest::newRow("Pause") << "Pause" << "Resume" << false;
-    QTest::newRow("other case is not Start") << "start" << "Resume" << false;
+    QTest::newRow("Start") << "Start"
+                           << "Pause" << true;
+    QTest::newRow("Resume") << "Resume"
+                            << "Pause" << true;
+    QTest::newRow("Pause") << "Pause"
+                           << "Resume" << false;
+    QTest::newRow("other case is not Start") << "start"
+                                             << "Resume" << false;
 }
 
 void ClockTest::startPauseResume() {

@@ -167,9 +167,9 @@ void MainWindowTest::creationOrderPaintsBlibsOnTop() {
     TfKeldro& w = game.w();
     const QObjectList children = w.centralWidget()->children();
     auto at = [&](QObject* o) { return children.indexOf(o); };
-    const char* order[] = {"edDescription", "StaticText1", "shCol1", "Shape2", "shCol2",
-                           "Shape3", "shArrow1", "shNextCol", "edName", "shNextBlib",
-                           "laNextBlib", "btStart", "shColBust1", "edTotal4"};
+    const char* order[] = {"edDescription", "StaticText1", "shCol1",     "Shape2",  "shCol2",
+                           "Shape3",        "shArrow1",    "shNextCol",  "edName",  "shNextBlib",
+                           "laNextBlib",    "btStart",     "shColBust1", "edTotal4"};
     int previous = -1;
     for (const char* name : order) {
         const int index = at(w.centralWidget()->findChild<QObject*>(name));
@@ -249,8 +249,8 @@ void MainWindowTest::everyControlHasAnAccessibleName() {
     GameFixture game;
     QSet<QString> names;
     int controls = 0;
-    for (QWidget* child : game.w().centralWidget()->findChildren<QWidget*>(
-             QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+         game.w().centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(child) && !child->objectName().startsWith("la")) {
             continue;  // a label is the name of the box beside it
         }

@@ -16,7 +16,9 @@
 
 namespace {
 
-QImage Render(TShape& shape) { return shape.grab().toImage(); }
+QImage Render(TShape& shape) {
+    return shape.grab().toImage();
+}
 
 bool Is(const QImage& image, int x, int y, TColor color) {
     return image.pixelColor(x, y) == ToQColor(color);
@@ -177,10 +179,13 @@ void PlatformTest::pressOfAnyButtonIsReported() {
 void PlatformTest::errorReportText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    const QString tail = "\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Abort to kill the program.";
-    QTest::newRow("dot added") << "File not found" << "File not found." + tail;
-    QTest::newRow("dot kept") << "Disk Full." << "Disk Full." + tail;
+    const QString tail =
+        "\n\nPress OK to ignore and risk data corruption.\n"
+        "Press Abort to kill the program.";
+    QTest::newRow("dot added") << "File not found"
+                               << "File not found." + tail;
+    QTest::newRow("dot kept") << "Disk Full."
+                              << "Disk Full." + tail;
     QTest::newRow("conversion") << "\"x1\" is an invalid integer"
                                 << "\"x1\" is an invalid integer." + tail;
 }
@@ -248,9 +253,9 @@ void PlatformTest::realBoxShowsMarkupAsTyped() {
         format = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
-    QCOMPARE(MessageDlg("Keldro highscores", "Invalid user name \"<b>x</b>\"!", MsgKind::Error,
-                        mbOK),
-             mbOK);
+    QCOMPARE(
+        MessageDlg("Keldro highscores", "Invalid user name \"<b>x</b>\"!", MsgKind::Error, mbOK),
+        mbOK);
     QCOMPARE(shown, "Invalid user name \"<b>x</b>\"!");
     QCOMPARE(format, Qt::PlainText);
 }
@@ -276,7 +281,8 @@ void PlatformTest::realErrorReportEscapeMeansOk() {
 
 void PlatformTest::realQuestionEscapeIsNotYes() {
     WhenBoxOpens([](QMessageBox* box) {
-        QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Yes));
+        QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()),
+                 box->button(QMessageBox::Yes));
         QTest::keyClick(box, Qt::Key_Escape);
     });
     QVERIFY(MessageDlg("Keldro highscores", "Save?", MsgKind::Warning, mbYes | mbNo, mbYes) !=

@@ -24,4 +24,6 @@ BoxRecorder::~BoxRecorder() {
     SetAbortAction({});
 }
 
-QString ErrorReportOf(const QString& message) { return ErrorReportText(message); }
+QString ErrorReportOf(const QString& message) {
+    return ErrorReportText(message);
+}

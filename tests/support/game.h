@@ -32,8 +32,8 @@ public:
         f.NextValue = v;
         f.laNextBlib->setText(QString::number(v));
         f.shNextBlib->setBrushColor(BlibColor(v));
-        DropBlib(v, c, f.Columns, f.Interval, f.TimeLeft, f.TotalEdits, f.BustBars,
-                 f.ColumnsLeft, f.ScoreSaved);
+        DropBlib(v, c, f.Columns, f.Interval, f.TimeLeft, f.TotalEdits, f.BustBars, f.ColumnsLeft,
+                 f.ScoreSaved);
     }
 
     // Clock ticks, delivered as the timer would.
