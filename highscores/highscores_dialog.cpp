@@ -41,18 +41,6 @@ QFont GridFont() {
 TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
     fHighScores = this;
     setupUi(this);
-
-    QFont font = this->font();
-    font.setPixelSize(kFontPixels);
-    setFont(font);
-    // Labels take the size of their caption in the font at hand, so none is cut off.
-    for (QLabel* label : {Label1, Label2, Label3}) {
-        label->adjustSize();
-    }
-
-    const QFont gridFont = GridFont();
-    sgHighScores->setFont(gridFont);
-    sgHighScores->horizontalHeader()->setFont(gridFont);
     sgHighScores->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sgHighScores->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ClearGrid();
@@ -70,7 +58,28 @@ TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
             [this] { Guarded([this] { btCancelClick(btCancel); }); });
 }
 
+// The fonts are looked up when the dialog is first shown: finding Consolas or its fallback is
+// work that start-up need not wait for.
+void TfHighScores::applyLook() {
+    if (lookApplied_) {
+        return;
+    }
+    lookApplied_ = true;
+    QFont font = this->font();
+    font.setPixelSize(kFontPixels);
+    setFont(font);
+    // Labels take the size of their caption in the font at hand, so none is cut off.
+    for (QLabel* label : {Label1, Label2, Label3}) {
+        label->adjustSize();
+    }
+
+    const QFont gridFont = GridFont();
+    sgHighScores->setFont(gridFont);
+    sgHighScores->horizontalHeader()->setFont(gridFont);
+}
+
 void TfHighScores::showEvent(QShowEvent* event) {
+    applyLook();
     QDialog::showEvent(event);
     // Only the showing itself: the dialog is activated again each time a message box over it
     // closes, and that must keep the name box and Changed.

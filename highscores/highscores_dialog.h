@@ -37,11 +37,15 @@ public:
     // Empties the rows; the grid keeps at least 25 and grows to `rows`.
     void ClearGrid(int rows = hs::kMaxPlayers);
 
+    // Fonts and label sizes, set before the first showing.
+    void applyLook();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool lookApplied_ = false;
     std::string cellBytes(int row, int column) const;
     void setCell(int row, int column, const std::string& bytes);
 };

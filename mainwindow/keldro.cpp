@@ -28,8 +28,8 @@ void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
 
 TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     fKeldro = this;
+    SetPixelFont(this, 17);  // before the controls exist, so they are laid out once
     setupUi(this);
-    SetPixelFont(this, 17);
     SetPixelFont(StaticText1, 20, true);
     // Labels size themselves to their caption in the font at hand.
     for (QLabel* label : {Label1, Label3, Label4, Label5, Label6, laNextBlib}) {

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(keldro);
     QApplication app(argc, argv);
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    // The sizes a window manager asks for; decoding the large ones would only slow the start.
+    for (int size : {16, 32, 48}) {
         const QString file = QStringLiteral(":/icons/keldro-%1.png").arg(size);
         if (QFile::exists(file)) {
             icon.addFile(file, QSize(size, size));

@@ -177,6 +177,7 @@ void HighScoresDialogTest::layout() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     GameFixture game;
+    fHighScores->show();  // the look as the player sees it
     auto* widget = fHighScores->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->parentWidget(), static_cast<QWidget*>(fHighScores));
@@ -210,6 +211,7 @@ void HighScoresDialogTest::windowAndGrid() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    d.show();  // its fonts are looked up when it is first shown
     QCOMPARE(d.font().pixelSize(), 17);
     QCOMPARE(d.edName->font().pixelSize(), 17);
     QCOMPARE(d.Label1->font().pixelSize(), 17);
