@@ -6,9 +6,12 @@
 #   bench/run.sh idle [SECONDS]   wake-ups and CPU while set up, running and paused, vs bare
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
 #   bench/run.sh all
-# Needs: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev (and what the game's build needs).
+# Installs what it needs first: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev and the
+# game's build packages.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/scripts/deps.sh"
+install_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool valgrind libx11-dev libxdamage-dev
 build=$root/build-bench
 what=${1:-all}
 arg=${2:-}
