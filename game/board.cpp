@@ -15,7 +15,7 @@ void HideColumn(TfKeldro& f, int c) {
 }
 
 void AddPoint(TfKeldro& f, bool& ScoreSaved) {
-    f.edScore->setText(QString::number(rtl::StrToInt(f.edScore->text().toStdString()) + 1));
+    f.edScore->setText(QString::number(BoxValue(f.edScore) + 1));
     ScoreSaved = false;
 }
 
@@ -34,7 +34,7 @@ void GameOver(TfKeldro& f, bool& ScoreSaved) {
                QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
     FinishGame finish{f};
-    SaveHighscore(f.edName->text(), rtl::StrToInt(f.edScore->text().toStdString()), ScoreSaved);
+    SaveHighscore(f.edName->text(), BoxValue(f.edScore), ScoreSaved);
 }
 
 }  // namespace

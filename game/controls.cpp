@@ -9,10 +9,6 @@
 
 namespace {
 
-std::int32_t IntOf(const QLineEdit* box) {
-    return rtl::StrToInt(box->text().toStdString());
-}
-
 // Why hi.txt cannot hold `name` as itself, or an empty text when it can.
 QString NameProblem(const QString& name) {
     const std::string bytes = ToBytes(name);
@@ -101,13 +97,13 @@ void TfKeldro::edNameEditingDone(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!ScoreSaved && IntOf(edScore) > IntOf(edHighscore)) {
+    if (!ScoreSaved && BoxValue(edScore) > BoxValue(edHighscore)) {
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),
             QStringLiteral("Do you want to save your score before exiting the program ?"),
             MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
-            SaveHighscore(edName->text(), IntOf(edScore), ScoreSaved);
+            SaveHighscore(edName->text(), BoxValue(edScore), ScoreSaved);
         }
     }
     close();

@@ -9,6 +9,10 @@
 
 TfKeldro* fKeldro = nullptr;
 
+std::int32_t BoxValue(const QLineEdit* box) {
+    return rtl::StrToInt(box->text().toStdString());
+}
+
 namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -80,5 +80,8 @@ void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>
               const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
               bool& ScoreSaved);
 
+// The number a box shows: the score, the best score.
+std::int32_t BoxValue(const QLineEdit* box);
+
 // Colour of a blib by its number 1 to 9.
 TColor BlibColor(std::int32_t value);
