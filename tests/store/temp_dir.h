@@ -1,6 +1,8 @@
 // A fresh directory per test for the file cases, and raw byte access to what lies in it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,24 @@ inline bool RunningAsRoot() {
 // Paths go to the code under test as UTF-8 bytes, the form the game hands them over in.
 inline std::string Utf8(const fs::path& path) {
     return path.u8string();
+}
+
+// Takes every write permission away from a file or directory.
+inline void RemoveWritePermission(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// Runs `action`, which must throw `Error`, and returns the error's message.
+template <typename Error, typename Action>
+std::string ErrorMessage(Action action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no error of the expected kind thrown";
+    return std::string();
 }
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {

@@ -5,6 +5,7 @@
 
 #include "highscores/store.h"
 #include "platform/rtl.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ std::vector<hs::Row> Grid(std::vector<hs::Row> filled) {
         filled.push_back(hs::Row{});
     }
     return filled;
-}
-
-std::string ConvertMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rtl::ConvertError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no ConvertError";
-    return std::string();
 }
 
 std::string Show(const std::vector<hs::Row>& rows) {
@@ -153,7 +144,7 @@ TEST(LookUpScore, ConvertsOnlyTheFieldsItNeeds) {
     for (const auto& [label, lines, name, message] : cases) {
         SCOPED_TRACE(label);
         std::string in = name;
-        EXPECT_EQ(ConvertMessage([&] { hs::LookUpScore(lines, in); }), message);
+        EXPECT_EQ(ErrorMessage<rtl::ConvertError>([&] { hs::LookUpScore(lines, in); }), message);
     }
 }
 
@@ -321,7 +312,8 @@ TEST(ApplyScore, BadScoreOfThePlayerIsAConversionError) {
     };
     for (const auto& [lines, message] : cases) {
         SCOPED_TRACE(message);
-        EXPECT_EQ(ConvertMessage([&] { hs::ApplyScore(lines, "Bob", 3); }), message);
+        EXPECT_EQ(ErrorMessage<rtl::ConvertError>([&] { hs::ApplyScore(lines, "Bob", 3); }),
+                  message);
     }
 }
 
@@ -370,11 +362,14 @@ TEST(LoadTable, KeepsEveryPlayerOfAnOversizedFile) {
 }
 
 TEST(LoadTable, BadScoreAmongSeveralPlayersIsAConversionError) {
-    EXPECT_EQ(ConvertMessage([] {
+    EXPECT_EQ(ErrorMessage<rtl::ConvertError>([] {
                   hs::LoadTable({"A,1", "B,1y"});
               }),
               "\"1y\" is an invalid integer");
-    EXPECT_EQ(ConvertMessage([] { hs::LoadTable({"A,", "B,1"}); }), "\"\" is an invalid integer");
+    EXPECT_EQ(ErrorMessage<rtl::ConvertError>([] {
+                  hs::LoadTable({"A,", "B,1"});
+              }),
+              "\"\" is an invalid integer");
 }
 
 struct Merge {

@@ -33,30 +33,24 @@ protected:
                               const std::string& player) {
         return hs::StoreTableFile(File(), Tmp(), rows, loaded, player);
     }
-    // Each operation in turn, for the failures they share.
-    std::vector<std::pair<const char*, std::function<void()>>> Operations() {
+    using Operation = std::pair<const char*, std::function<void()>>;
+    // The operations that write hi.txt, for the failures they share.
+    std::vector<Operation> WritingOperations() {
         return {
-            {"read",
-             [this] {
-                 std::string name;
-                 Read(name);
-             }},
             {"save", [this] { Save("Bob", 5); }},
             {"store", [this] { StoreRows(Grid(), {}, "Bob"); }},
         };
     }
-    static std::vector<hs::Row> Grid() { return std::vector<hs::Row>(hs::kMaxPlayers); }
-
-    template <typename Error>
-    static std::string Message(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error.what();
-        }
-        ADD_FAILURE() << "no error thrown";
-        return std::string();
+    // Every operation in turn, the read included.
+    std::vector<Operation> Operations() {
+        std::vector<Operation> all = WritingOperations();
+        all.insert(all.begin(), {"read", [this] {
+                                     std::string name;
+                                     Read(name);
+                                 }});
+        return all;
     }
+    static std::vector<hs::Row> Grid() { return std::vector<hs::Row>(hs::kMaxPlayers); }
 
     TempDir dir_;
     fs::path file_ = dir_ / "hi.txt";
@@ -113,7 +107,7 @@ TEST_F(StoreFiles, FullTableStillNamesTheNewLastPlayer) {
 TEST_F(StoreFiles, MissingFileFailsAndCreatesNothing) {
     for (auto& [label, operation] : Operations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "File not found");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "File not found");
         EXPECT_TRUE(dir_.Entries().empty());
     }
 }
@@ -121,7 +115,7 @@ TEST_F(StoreFiles, MissingFileFailsAndCreatesNothing) {
 TEST_F(StoreFiles, BadScoreInTheSaveLeavesTheFileAlone) {
     const std::string bytes = "last,Ann\r\nBob,1x\r\n";
     WriteBytes(file_, bytes);
-    EXPECT_EQ(Message<rtl::ConvertError>([this] { Save("Bob", 5); }),
+    EXPECT_EQ(ErrorMessage<rtl::ConvertError>([this] { Save("Bob", 5); }),
               "\"1x\" is an invalid integer");
     EXPECT_EQ(ReadBytes(file_), bytes);
     EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
@@ -132,7 +126,7 @@ TEST_F(StoreFiles, DirectoryInPlaceOfTheFileIsAccessDenied) {
     fs::create_directory(file_);
     for (auto& [label, operation] : Operations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "Access denied");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
         EXPECT_TRUE(fs::is_empty(file_));
     }
@@ -142,12 +136,9 @@ TEST_F(StoreFiles, UnwritableScratchFileLeavesTheFileAlone) {
     fs::create_directory(tmp_);
     WriteBytes(tmp_ / "keep", "k");
     WriteBytes(file_, annBob_);
-    for (auto& [label, operation] : Operations()) {
-        if (std::string(label) == "read") {
-            continue;
-        }
+    for (auto& [label, operation] : WritingOperations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "Access denied");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
         EXPECT_EQ(ReadBytes(file_), annBob_);
         EXPECT_EQ(ReadBytes(tmp_ / "keep"), "k");
     }
@@ -156,12 +147,9 @@ TEST_F(StoreFiles, UnwritableScratchFileLeavesTheFileAlone) {
 TEST_F(StoreFiles, ScratchFileInAMissingDirectoryLeavesTheFileAlone) {
     WriteBytes(file_, annBob_);
     tmp_ = dir_ / "gone" / "hi.tmp";
-    for (auto& [label, operation] : Operations()) {
-        if (std::string(label) == "read") {
-            continue;
-        }
+    for (auto& [label, operation] : WritingOperations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), kMissingDirMessage);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), kMissingDirMessage);
         EXPECT_EQ(ReadBytes(file_), annBob_);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
@@ -172,17 +160,12 @@ TEST_F(StoreFiles, ReadOnlyFileIsAccessDeniedAndUnchanged) {
         GTEST_SKIP() << "root may write any file whatever its mode";
     }
     WriteBytes(file_, annBob_);
-    fs::permissions(file_,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    RemoveWritePermission(file_);
     std::string name;
     EXPECT_EQ(Read(name), 30);  // reading still works
-    for (auto& [label, operation] : Operations()) {
-        if (std::string(label) == "read") {
-            continue;
-        }
+    for (auto& [label, operation] : WritingOperations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "Access denied");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
         EXPECT_EQ(ReadBytes(file_), annBob_);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
@@ -196,15 +179,10 @@ TEST_F(StoreFiles, ReadOnlyDirectoryIsAccessDeniedAndUnchanged) {
         GTEST_SKIP() << "root may create files in any directory whatever its mode";
     }
     WriteBytes(file_, annBob_);
-    fs::permissions(dir_.path(),
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    for (auto& [label, operation] : Operations()) {
-        if (std::string(label) == "read") {
-            continue;
-        }
+    RemoveWritePermission(dir_.path());
+    for (auto& [label, operation] : WritingOperations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "Access denied");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
         EXPECT_EQ(ReadBytes(file_), annBob_);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
@@ -222,7 +200,7 @@ TEST_F(StoreFiles, UnreadableFileIsAccessDenied) {
     fs::permissions(file_, fs::perms::none);
     for (auto& [label, operation] : Operations()) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(Message<rtl::InOutError>(operation), "Access denied");
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
 #endif

@@ -18,18 +18,6 @@ using namespace std::string_literals;
 
 using Lines = std::vector<std::string>;
 
-// Runs `action`, which must throw InOutError, and returns its message.
-template <typename Action>
-std::string InOutMessage(Action action) {
-    try {
-        action();
-    } catch (const rtl::InOutError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no InOutError";
-    return std::string();
-}
-
 #ifdef _WIN32
 const char* const kMissingDirMessage = "Path not found";
 #else
@@ -81,16 +69,19 @@ TEST(ReadTextLines, ReadsALargeFileWhole) {
 
 TEST(ReadTextLines, MissingFileIsFileNotFound) {
     TempDir dir;
-    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "File not found");
-    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "no" / "hi.txt")); }),
-              kMissingDirMessage);
+    EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+              "File not found");
+    EXPECT_EQ(
+        ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "no" / "hi.txt")); }),
+        kMissingDirMessage);
     EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST(ReadTextLines, DirectoryIsAccessDenied) {
     TempDir dir;
     fs::create_directory(dir / "hi.txt");
-    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "Access denied");
+    EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+              "Access denied");
 }
 
 TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
@@ -103,7 +94,8 @@ TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
     TempDir dir;
     WriteBytes(dir / "hi.txt", "last,Ann\r\n");
     fs::permissions(dir / "hi.txt", fs::perms::none);
-    EXPECT_EQ(InOutMessage([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }), "Access denied");
+    EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+              "Access denied");
 #endif
 }
 
@@ -146,7 +138,7 @@ class ReplaceTextFile : public ::testing::Test {
 protected:
     void Replace(const Lines& lines) { rtl::ReplaceTextFile(Utf8(file_), Utf8(tmp_), lines); }
     std::string ReplaceFailure(const Lines& lines) {
-        return InOutMessage([&] { Replace(lines); });
+        return ErrorMessage<rtl::InOutError>([&] { Replace(lines); });
     }
 
     TempDir dir_;
@@ -218,9 +210,7 @@ TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
     }
     // Read-only by mode on POSIX, by the read-only attribute on Windows.
     WriteBytes(file_, old_);
-    fs::permissions(file_,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    RemoveWritePermission(file_);
     EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
     EXPECT_EQ(ReadBytes(file_), old_);
     EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
@@ -234,9 +224,7 @@ TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
         GTEST_SKIP() << "root may create files in any directory whatever its mode";
     }
     WriteBytes(file_, old_);
-    fs::permissions(dir_.path(),
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    RemoveWritePermission(dir_.path());
     EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
     EXPECT_EQ(ReadBytes(file_), old_);
     EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
