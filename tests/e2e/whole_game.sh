@@ -28,13 +28,18 @@ printf 'last,Ann\r\nAnn,30\r\n' >"$work/hi.txt"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$exe") &
 apid=$!
 
-wid=""
-for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^Keldro$' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "the main window did not appear"
+# Prints the id of the visible window titled exactly $1, waiting up to 10 s for it.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wid=$(window Keldro) || fail "the main window did not appear"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
@@ -70,13 +75,7 @@ for c in 0 1 2 3; do
     done
 done
 
-box=""
-for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Game over$' 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no Game over box"
+box=$(window "Game over") || fail "no Game over box"
 [ "$(cat "$work/hi.txt" | od -An -c | tr -d ' \n')" = "last,Ann\r\nAnn,30\r\n" ] ||
     fail "hi.txt changed before the Game over box was closed"
 xdotool windowfocus --sync "$box" key Return
