@@ -232,7 +232,7 @@ void BoardTest::failedSaveStillEndsGame() {
     Guarded([&] { CloseAllColumns(game); });
     QCOMPARE(game.boxes.boxes.size(), 2);
     QCOMPARE(game.boxes.last().caption, ApplicationTitle());
-    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QCOMPARE(game.boxes.last().buttons, int(mbOK | mbAbort));
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());

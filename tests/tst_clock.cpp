@@ -377,7 +377,7 @@ void ClockTest::failureInTickIsReported() {
     QTRY_VERIFY_WITH_TIMEOUT(game.boxes.boxes.size() == 2, 10000);
     QCOMPARE(game.boxes.boxes[0].caption, "Game over");
     QCOMPARE(game.boxes.last().caption, ApplicationTitle());
-    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QVERIFY(!w.tiKeldro->isActive());
     QVERIFY(!w.btStart->isEnabled());
     QCOMPARE(game.boxes.unexpected, 0);

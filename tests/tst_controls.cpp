@@ -108,7 +108,7 @@ void ControlsTest::exitSaveFailureKeepsWindowOpen() {
     game.boxes.queue(mbOK);
     w.mGameExit->trigger();
     QCOMPARE(game.boxes.boxes.size(), 2);
-    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QVERIFY(w.isVisible());
     QVERIFY(!w.ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
@@ -166,7 +166,7 @@ void ControlsTest::nameReadFailureKeepsGame() {
     game.boxes.queue(mbOK);
     w.edName->doneEditing();
     QCOMPARE(game.boxes.boxes.size(), 1);
-    QCOMPARE(game.boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QCOMPARE(w.edHighscore->text(), "30");
     QVERIFY(w.tiKeldro->isActive());
     QCOMPARE(w.Columns[2].Count, 1);

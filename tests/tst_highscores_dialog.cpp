@@ -82,7 +82,7 @@ void ExpectStoredBox(const BoxRecorder& boxes) {
 void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.last().caption, ApplicationTitle());
-    QCOMPARE(boxes.last().text, ErrorReportOf(message));
+    QCOMPARE(boxes.last().text, ErrorReportText(message));
     QCOMPARE(boxes.last().kind, MsgKind::Error);
 }
 

@@ -86,7 +86,7 @@ void MainWindowTest::startsWithoutTable() {
     TfKeldro& w = *fKeldro;
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.last().caption, ApplicationTitle());
-    QCOMPARE(boxes.last().text, ErrorReportOf("File not found"));
+    QCOMPARE(boxes.last().text, ErrorReportText("File not found"));
     QCOMPARE(boxes.last().kind, MsgKind::Error);
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(w.edHighscore->text(), "0");

@@ -247,7 +247,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     QCOMPARE(game.boxes.boxes.size(), 2);
     QCOMPARE(game.boxes.boxes[0].caption, QStringLiteral("Game over"));
     QVERIFY(IsErrorReport(game.boxes.boxes[1]));
-    QCOMPARE(game.boxes.boxes[1].text, ErrorReportOf(QStringLiteral("Disk Full")));
+    QCOMPARE(game.boxes.boxes[1].text, ErrorReportText(QStringLiteral("Disk Full")));
     QCOMPARE(place.read(QStringLiteral("hi.txt")), kTable);
     QVERIFY(!place.exists(QStringLiteral("hi.tmp")));
     QVERIFY(!w.ScoreSaved);
@@ -362,7 +362,7 @@ void UnwritableTest::unwritablePlace() {
     }
     const QList<MessageRequest> reports = ReportsIn(game.boxes.boxes);
     QCOMPARE(reports.size(), atStart + 1);
-    QCOMPARE(reports.last().text, ErrorReportOf(QStringLiteral("Access denied")));
+    QCOMPARE(reports.last().text, ErrorReportText(QStringLiteral("Access denied")));
     QCOMPARE(game.boxes.boxes.last().text, reports.last().text);  // nothing after the report
     QVERIFY(!w.ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());

@@ -23,7 +23,3 @@ BoxRecorder::~BoxRecorder() {
     SetMessageSeam({});
     SetAbortAction({});
 }
-
-QString ErrorReportOf(const QString& message) {
-    return ErrorReportText(message);
-}

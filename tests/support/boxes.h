@@ -32,6 +32,3 @@ private:
     QList<MsgButton> answers_;
     MsgButton answerAll_ = mbNone;
 };
-
-// Caption and text of an error report for `message`.
-QString ErrorReportOf(const QString& message);
