@@ -61,7 +61,7 @@ void TfKeldro::btStartClick(QObject*) {
     }
 }
 
-void TfKeldro::setInterval(std::int32_t interval, QAction* checked) {
+void TfKeldro::SetInterval(std::int32_t interval, QAction* checked) {
     for (QAction* item : {mSettingsTime1, mSettingsTime2, mSettingsTime4}) {
         item->setChecked(item == checked);
     }
@@ -69,13 +69,13 @@ void TfKeldro::setInterval(std::int32_t interval, QAction* checked) {
 }
 
 void TfKeldro::mSettingsTime1Click(QObject*) {
-    setInterval(1000, mSettingsTime1);
+    SetInterval(1000, mSettingsTime1);
 }
 void TfKeldro::mSettingsTime2Click(QObject*) {
-    setInterval(2000, mSettingsTime2);
+    SetInterval(2000, mSettingsTime2);
 }
 void TfKeldro::mSettingsTime4Click(QObject*) {
-    setInterval(4000, mSettingsTime4);
+    SetInterval(4000, mSettingsTime4);
 }
 
 void TfKeldro::edNameEditingDone(QObject*) {

@@ -60,11 +60,11 @@ TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
 
 // The fonts are looked up when the dialog is first shown: finding Consolas or its fallback is
 // work that start-up need not wait for.
-void TfHighScores::applyLook() {
-    if (lookApplied_) {
+void TfHighScores::ApplyLook() {
+    if (LookApplied) {
         return;
     }
-    lookApplied_ = true;
+    LookApplied = true;
     QFont font = this->font();
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -79,7 +79,7 @@ void TfHighScores::applyLook() {
 }
 
 void TfHighScores::showEvent(QShowEvent* event) {
-    applyLook();
+    ApplyLook();
     QDialog::showEvent(event);
     // Only the showing itself: the dialog is activated again each time a message box over it
     // closes, and that must keep the name box and Changed.
@@ -151,7 +151,7 @@ int TfHighScores::DataRows() const {
 }
 
 hs::Row TfHighScores::GridRow(int row) const {
-    return {cellBytes(row, 0), cellBytes(row, 1)};
+    return {CellBytes(row, 0), CellBytes(row, 1)};
 }
 
 std::vector<hs::Row> TfHighScores::GridRows() const {
@@ -164,8 +164,8 @@ std::vector<hs::Row> TfHighScores::GridRows() const {
 }
 
 void TfHighScores::SetGridRow(int row, const hs::Row& value) {
-    setCell(row, 0, value.name);
-    setCell(row, 1, value.score);
+    SetCell(row, 0, value.name);
+    SetCell(row, 1, value.score);
 }
 
 void TfHighScores::ClearGrid(int rows) {
@@ -175,7 +175,7 @@ void TfHighScores::ClearGrid(int rows) {
     }
 }
 
-std::string TfHighScores::cellBytes(int row, int column) const {
+std::string TfHighScores::CellBytes(int row, int column) const {
     const QTableWidgetItem* item = sgHighScores->item(row, column);
     if (item == nullptr) {
         return {};
@@ -188,7 +188,7 @@ std::string TfHighScores::cellBytes(int row, int column) const {
     return ToBytes(item->text());
 }
 
-void TfHighScores::setCell(int row, int column, const std::string& bytes) {
+void TfHighScores::SetCell(int row, int column, const std::string& bytes) {
     QTableWidgetItem* item = sgHighScores->item(row, column);
     if (item == nullptr) {
         item = new QTableWidgetItem;

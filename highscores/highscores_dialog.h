@@ -38,16 +38,16 @@ public:
     void ClearGrid(int rows = hs::kMaxPlayers);
 
     // Fonts and label sizes, set before the first showing.
-    void applyLook();
+    void ApplyLook();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool lookApplied_ = false;
-    std::string cellBytes(int row, int column) const;
-    void setCell(int row, int column, const std::string& bytes);
+    bool LookApplied = false;
+    std::string CellBytes(int row, int column) const;
+    void SetCell(int row, int column, const std::string& bytes);
 };
 
 // The dialog, set before its form is built.

@@ -54,7 +54,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
     move(92, 67);
 
-    connectHandlers();
+    ConnectHandlers();
     Guarded([this] { FormCreate(this); });
 }
 
@@ -65,7 +65,7 @@ TfKeldro::~TfKeldro() {
     edName->disconnect(this);
 }
 
-void TfKeldro::connectHandlers() {
+void TfKeldro::ConnectHandlers() {
     using Click = void (TfKeldro::*)(QObject*);
     const std::pair<QAction*, Click> menu[] = {
         {mGameNew, &TfKeldro::mGameNewClick},

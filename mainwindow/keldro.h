@@ -66,8 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void connectHandlers();
-    void setInterval(std::int32_t interval, QAction* checked);
+    void ConnectHandlers();
+    void SetInterval(std::int32_t interval, QAction* checked);
 };
 
 // The main window, set before its creation handler runs.
