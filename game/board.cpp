@@ -1,3 +1,5 @@
+#include "game/board.h"
+
 #include <QLabel>
 
 #include "highscores/highscore_file.h"
@@ -8,9 +10,8 @@
 namespace {
 
 void HideColumn(TfKeldro& f, int c) {
-    for (int s = kSlotsPerColumn * c + 1; s <= kSlotsPerColumn * (c + 1); ++s) {
-        f.Blibs[s]->hide();
-        f.BlibLabels[s]->hide();
+    for (int s = FirstSlot(c); s < FirstSlot(c) + kSlotsPerColumn; ++s) {
+        f.ShowSlot(s, false);
     }
 }
 
@@ -39,25 +40,29 @@ void GameOver(TfKeldro& f, bool& ScoreSaved) {
 
 }  // namespace
 
+void TfKeldro::ShowSlot(int s, bool shown) {
+    Blibs[s]->setVisible(shown);
+    BlibLabels[s]->setVisible(shown);
+}
+
 void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
               std::int32_t Interval, std::int32_t& TimeLeft,
               const std::array<QLineEdit*, kColumns>& TotalEdits,
               const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
               bool& ScoreSaved) {
     TfKeldro& f = *fKeldro;
-    f.shNextCol->move(kColumnPitch * c + 29, f.shNextCol->y());
+    f.shNextCol->move(MarkerX(c), f.shNextCol->y());
 
     const DropOutcome drop = ApplyDrop(Columns[c], c, v, BustBars[c]->brushColor());
-    const int k = drop.slot - kSlotsPerColumn * c;
+    const int bottom = f.shCol1->y() + f.shCol1->height();  // the columns' frames end here
     TShape* blib = f.Blibs[drop.slot];
     QLabel* label = f.BlibLabels[drop.slot];
     blib->setBrushColor(f.shNextBlib->brushColor());
-    blib->move(kColumnPitch * c + 21, f.shCol1->y() + f.shCol1->height() - 40 * k - 5);
+    blib->move(BlibPos(drop.slot, bottom));
     label->setText(f.laNextBlib->text());
     label->adjustSize();
-    label->move(blib->x() + 15, blib->y() + 9);
-    blib->show();
-    label->show();
+    label->move(BlibLabelPos(drop.slot, bottom));
+    f.ShowSlot(drop.slot, true);
 
     BustBars[c]->setBrushColor(drop.bar);
     if (drop.closed) {

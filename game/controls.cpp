@@ -36,9 +36,8 @@ void TfKeldro::mGameNewClick(QObject*) {
     for (TColumnState& column : Columns) {
         column = TColumnState{};
     }
-    for (int i = 1; i <= 20; ++i) {
-        Blibs[i]->hide();
-        BlibLabels[i]->hide();
+    for (int s = 1; s <= kSlots; ++s) {
+        ShowSlot(s, false);
     }
     edScore->setText(QStringLiteral("0"));
     for (int c = 0; c < kColumns; ++c) {

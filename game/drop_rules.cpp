@@ -14,7 +14,7 @@ DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor ba
     DropOutcome out{};
     column.Count += 1;
     column.Total += value;
-    out.slot = kSlotsPerColumn * c + column.Count;
+    out.slot = FirstSlot(c) + column.Count - 1;
     out.strike =
         column.Total > kTarget || (column.Count == kSlotsPerColumn && column.Total != kTarget);
     out.bar = out.strike ? NextBustColor(bar) : bar;

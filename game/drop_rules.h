@@ -8,7 +8,15 @@
 constexpr int kColumns = 4;
 constexpr int kSlotsPerColumn = 5;
 constexpr int kTarget = 20;
-constexpr int kColumnPitch = 175;  // pixels from one column to the next
+constexpr int kSlots = kColumns * kSlotsPerColumn;  // numbered from 1, column by column
+
+// The lowest slot of column c, and the column of slot s.
+constexpr int FirstSlot(int c) {
+    return kSlotsPerColumn * c + 1;
+}
+constexpr int ColumnOfSlot(int s) {
+    return (s - 1) / kSlotsPerColumn;
+}
 
 struct TColumnState {
     std::int32_t Count = 0;
@@ -17,7 +25,7 @@ struct TColumnState {
 };
 
 struct DropOutcome {
-    int slot;      // 1 to 20: where the blib lands
+    int slot;      // 1 to kSlots: where the blib lands
     bool strike;   // the bar advanced one colour
     TColor bar;    // the bar's colour afterwards
     bool closed;   // third strike: the column is out of play, its blibs hidden

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLocale>
 
+#include "game/board.h"
 #include "mainwindow/keldro.h"
 #include "platform/random.h"
 
@@ -46,7 +47,7 @@ void TfKeldro::tiKeldroTimer(QObject*) {
         do {
             NextColumn = Random(kColumns);
         } while (!Columns[NextColumn].Available);
-        shNextCol->move(kColumnPitch * NextColumn + 29, shNextCol->y());
+        shNextCol->move(MarkerX(NextColumn), shNextCol->y());
         shNextCol->show();
     }
     TimeLeft -= 100;

@@ -106,7 +106,7 @@ void TfKeldro::ConnectHandlers() {
 }
 
 void TfKeldro::FormCreate(QObject*) {
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; i <= kSlots; ++i) {
         Blibs[i] = new TShape(centralWidget());
         Blibs[i]->setShape(TShape::stCircle);
         Blibs[i]->resize(shNextBlib->width(), shNextBlib->height());

@@ -30,8 +30,8 @@ public:
     std::int32_t ColumnsLeft = 0;
     bool ScoreSaved = false;
     std::array<TColumnState, kColumns> Columns{};
-    std::array<TShape*, 21> Blibs{};       // slots 1 to 20; [0] unused
-    std::array<QLabel*, 21> BlibLabels{};  // slots 1 to 20; [0] unused
+    std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
+    std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
     std::array<QLineEdit*, kColumns> TotalEdits{};
     std::array<TShape*, kColumns> BustBars{};
 
@@ -61,6 +61,8 @@ public:
 
     // The arrow of column c (0 to 3): drops the blib on display when the column is in play.
     void ArrowDown(int c);
+    // Shows or hides the blib in slot s together with its number.
+    void ShowSlot(int s, bool shown);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,15 +75,5 @@ private:
 // The main window, set before its creation handler runs.
 extern TfKeldro* fKeldro;
 
-// Drops blib `v` into column `c` and applies the column rules; ends the game at the last column.
-void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
-              std::int32_t Interval, std::int32_t& TimeLeft,
-              const std::array<QLineEdit*, kColumns>& TotalEdits,
-              const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
-              bool& ScoreSaved);
-
 // The number a box shows: the score, the best score.
 std::int32_t BoxValue(const QLineEdit* box);
-
-// Colour of a blib by its number 1 to 9.
-TColor BlibColor(std::int32_t value);

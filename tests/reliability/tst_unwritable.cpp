@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/board.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "support/boxes.h"

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include "game/board.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "support/boxes.h"

@@ -1,0 +1,43 @@
+// The board: what the rest of the program calls to play it, and where its pieces sit.
+#pragma once
+
+#include <QPoint>
+#include <array>
+#include <cstdint>
+
+#include "game/drop_rules.h"
+#include "platform/colors.h"
+
+class QLineEdit;
+class TShape;
+
+// Where the pieces sit, in the pixels of the window's client area. Column c runs from 0 to 3,
+// slot s from 1 to kSlots, five to a column from the bottom up.
+constexpr int kColumnPitch = 175;  // from one column to the next
+constexpr int kBlibRise = 40;      // from one blib of a column to the one above it
+
+// The x of the star that marks column c.
+constexpr int MarkerX(int c) {
+    return kColumnPitch * c + 29;
+}
+
+// The blib in slot s, over the columns' frames whose bottom edge is at y = `bottom`.
+constexpr QPoint BlibPos(int s, int bottom) {
+    const int c = ColumnOfSlot(s);
+    const int k = s - FirstSlot(c) + 1;
+    return {kColumnPitch * c + 21, bottom - kBlibRise * k - 5};
+}
+// Its number, drawn on it.
+constexpr QPoint BlibLabelPos(int s, int bottom) {
+    return BlibPos(s, bottom) + QPoint(15, 9);
+}
+
+// Drops blib `v` into column `c` and applies the column rules; ends the game at the last column.
+void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
+              std::int32_t Interval, std::int32_t& TimeLeft,
+              const std::array<QLineEdit*, kColumns>& TotalEdits,
+              const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
+              bool& ScoreSaved);
+
+// Colour of a blib by its number 1 to 9.
+TColor BlibColor(std::int32_t value);
