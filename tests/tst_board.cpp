@@ -21,57 +21,56 @@ private slots:
     void failedSaveStillEndsGame();
 };
 
-void BoardTest::dropOutcomes_data() {
-    QTest::addColumn<QList<int>>("values");
-    QTest::addColumn<TColor>("barBefore");
-    QTest::addColumn<TColor>("barAfter");
-    QTest::addColumn<QString>("totalBox");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("available");
-    QTest::addColumn<int>("score");
-    QTest::addColumn<int>("visible");
+// Blibs dropped one after another into one column, and what the column shows afterwards.
+struct DropCase {
+    const char* label;
+    QList<int> values;
+    TColor barBefore;
+    TColor barAfter;
+    QString totalBox;
+    int count;       // blibs the column holds
+    bool available;  // the column is still in play
+    int score;
+    int visible;  // blibs shown, with their numbers
+};
+Q_DECLARE_METATYPE(DropCase)
 
-    QTest::newRow("blib stays") << QList<int>{7} << clLime << clLime << "7" << 1 << true << 0 << 1;
-    QTest::newRow("four blibs of 19 stay")
-        << QList<int>{9, 1, 5, 4} << clLime << clLime << "19" << 4 << true << 0 << 4;
-    QTest::newRow("five fours make 20")
-        << QList<int>{4, 4, 4, 4, 4} << clLime << clLime << "0" << 0 << true << 1 << 0;
-    QTest::newRow("9 9 2 score with three")
-        << QList<int>{9, 9, 2} << clLime << clLime << "0" << 0 << true << 1 << 0;
-    QTest::newRow("9 9 3 overshoot")
-        << QList<int>{9, 9, 3} << clLime << clYellow << "0" << 0 << true << 0 << 0;
-    QTest::newRow("five blibs short of 20")
-        << QList<int>{1, 2, 3, 4, 9} << clLime << clYellow << "0" << 0 << true << 0 << 0;
-    QTest::newRow("second strike")
-        << QList<int>{9, 9, 3} << clYellow << clOrange << "0" << 0 << true << 0 << 0;
-    QTest::newRow("third strike closes")
-        << QList<int>{9, 9, 3} << clOrange << clRed << "21" << 3 << false << 0 << 0;
-    QTest::newRow("third strike with five short")
-        << QList<int>{1, 2, 3, 4, 7} << clOrange << clRed << "17" << 5 << false << 0 << 0;
-    QTest::newRow("five blibs of 0 are a strike")
-        << QList<int>{0, 0, 0, 0, 0} << clLime << clYellow << "0" << 0 << true << 0 << 0;
+void BoardTest::dropOutcomes_data() {
+    const DropCase cases[] = {
+        {"blib stays", {7}, clLime, clLime, "7", 1, true, 0, 1},
+        {"four blibs of 19 stay", {9, 1, 5, 4}, clLime, clLime, "19", 4, true, 0, 4},
+        {"five fours make 20", {4, 4, 4, 4, 4}, clLime, clLime, "0", 0, true, 1, 0},
+        {"9 9 2 score with three", {9, 9, 2}, clLime, clLime, "0", 0, true, 1, 0},
+        {"9 9 3 overshoot", {9, 9, 3}, clLime, clYellow, "0", 0, true, 0, 0},
+        {"five blibs short of 20", {1, 2, 3, 4, 9}, clLime, clYellow, "0", 0, true, 0, 0},
+        {"second strike", {9, 9, 3}, clYellow, clOrange, "0", 0, true, 0, 0},
+        {"third strike closes", {9, 9, 3}, clOrange, clRed, "21", 3, false, 0, 0},
+        {"third strike with five short", {1, 2, 3, 4, 7}, clOrange, clRed, "17", 5, false, 0, 0},
+        {"five blibs of 0 are a strike", {0, 0, 0, 0, 0}, clLime, clYellow, "0", 0, true, 0, 0},
+    };
+    QTest::addColumn<DropCase>("drop");
+    for (const DropCase& drop : cases) {
+        QTest::newRow(drop.label) << drop;
+    }
 }
 
 void BoardTest::dropOutcomes() {
-    QFETCH(QList<int>, values);
-    QFETCH(TColor, barBefore);
+    QFETCH(DropCase, drop);
     GameFixture game;
     TfKeldro& w = game.w();
     const int c = 1;
-    w.BustBars[c]->setBrushColor(barBefore);
-    for (int v : values) {
+    w.BustBars[c]->setBrushColor(drop.barBefore);
+    for (int v : drop.values) {
         game.drop(v, c);
     }
-    QTEST(w.BustBars[c]->brushColor(), "barAfter");
-    QTEST(w.TotalEdits[c]->text(), "totalBox");
-    QTEST(w.Columns[c].Count, "count");
-    QTEST(w.Columns[c].Available, "available");
-    QTEST(w.edScore->text().toInt(), "score");
-    QTEST(game.visibleBlibs(c), "visible");
-    QFETCH(bool, available);
-    QCOMPARE(w.ColumnsLeft, available ? 4 : 3);
-    QFETCH(int, score);
-    QCOMPARE(w.ScoreSaved, score == 0);
+    QCOMPARE(w.BustBars[c]->brushColor(), drop.barAfter);
+    QCOMPARE(w.TotalEdits[c]->text(), drop.totalBox);
+    QCOMPARE(w.Columns[c].Count, drop.count);
+    QCOMPARE(w.Columns[c].Available, drop.available);
+    QCOMPARE(w.edScore->text().toInt(), drop.score);
+    QCOMPARE(game.visibleBlibs(c), drop.visible);
+    QCOMPARE(w.ColumnsLeft, drop.available ? 4 : 3);
+    QCOMPARE(w.ScoreSaved, drop.score == 0);
     QCOMPARE(w.TimeLeft, w.Interval);
     QCOMPARE(game.boxes.boxes.size(), 0);
 }

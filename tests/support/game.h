@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLabel>
 
 #include "game/board.h"
 #include "mainwindow/app.h"
@@ -44,13 +45,25 @@ public:
         }
     }
 
-    // Number of visible blibs in column c, and whether exactly the lowest ones are shown.
+    // Number of blibs shown in column c, each with its number. A column shows its lowest slots,
+    // shape and label together; anything else (a label left over a hidden blib, a gap) is
+    // reported and gives -1.
     int visibleBlibs(int c) const {
-        int n = 0;
-        for (int k = 1; k <= kSlotsPerColumn; ++k) {
-            n += w().Blibs[kSlotsPerColumn * c + k]->isHidden() ? 0 : 1;
+        const int first = FirstSlot(c);
+        int shown = 0;
+        while (shown < kSlotsPerColumn && !w().Blibs[first + shown]->isHidden()) {
+            ++shown;
         }
-        return n;
+        for (int k = 0; k < kSlotsPerColumn; ++k) {
+            const bool blib = !w().Blibs[first + k]->isHidden();
+            const bool label = !w().BlibLabels[first + k]->isHidden();
+            if (blib != (k < shown) || label != (k < shown)) {
+                qWarning("column %d shows %d blibs from the bottom, but slot %d: blib %s, label %s",
+                         c, shown, k + 1, blib ? "shown" : "hidden", label ? "shown" : "hidden");
+                return -1;
+            }
+        }
+        return shown;
     }
 
     TempWorkDir dir;
