@@ -48,14 +48,10 @@ TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
     // Without an explicit position QDialog centres itself over the main window when shown.
     setGeometry(kLeft, kTop, kClientWidth, kClientHeight);
 
-    connect(btDelete, &QPushButton::clicked, this,
-            [this] { Guarded([this] { btDeleteClick(btDelete); }); });
-    connect(btReset, &QPushButton::clicked, this,
-            [this] { Guarded([this] { btResetClick(btReset); }); });
-    connect(btClose, &QPushButton::clicked, this,
-            [this] { Guarded([this] { btCloseClick(btClose); }); });
-    connect(btCancel, &QPushButton::clicked, this,
-            [this] { Guarded([this] { btCancelClick(btCancel); }); });
+    ConnectGuarded(btDelete, &QPushButton::clicked, this, &TfHighScores::btDeleteClick);
+    ConnectGuarded(btReset, &QPushButton::clicked, this, &TfHighScores::btResetClick);
+    ConnectGuarded(btClose, &QPushButton::clicked, this, &TfHighScores::btCloseClick);
+    ConnectGuarded(btCancel, &QPushButton::clicked, this, &TfHighScores::btCancelClick);
 }
 
 // The fonts are looked up when the dialog is first shown: finding Consolas or its fallback is

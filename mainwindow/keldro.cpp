@@ -66,43 +66,20 @@ TfKeldro::~TfKeldro() {
 }
 
 void TfKeldro::ConnectHandlers() {
-    using Click = void (TfKeldro::*)(QObject*);
-    const std::pair<QAction*, Click> menu[] = {
-        {mGameNew, &TfKeldro::mGameNewClick},
-        {mGameExit, &TfKeldro::mGameExitClick},
-        {mSettingsTime1, &TfKeldro::mSettingsTime1Click},
-        {mSettingsTime2, &TfKeldro::mSettingsTime2Click},
-        {mSettingsTime4, &TfKeldro::mSettingsTime4Click},
-        {mSettingsHi, &TfKeldro::mSettingsHiClick},
-        {mHelpAbout, &TfKeldro::mHelpAboutClick},
-    };
-    for (const auto& [action, handler] : menu) {
-        connect(action, &QAction::triggered, this, [this, action = action, handler = handler] {
-            Guarded([&] { (this->*handler)(action); });
-        });
-    }
-    connect(btStart, &QPushButton::clicked, this,
-            [this] { Guarded([this] { btStartClick(btStart); }); });
-    connect(tiKeldro, &QTimer::timeout, this,
-            [this] { Guarded([this] { tiKeldroTimer(tiKeldro); }); });
-    connect(edName, &TEdit::editingDone, this,
-            [this](QObject* sender) { Guarded([&] { edNameEditingDone(sender); }); });
-
-    using MouseDown =
-        void (TfKeldro::*)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int);
-    const std::pair<TShape*, MouseDown> arrows[] = {
-        {shArrow1, &TfKeldro::shArrow1MouseDown},
-        {shArrow2, &TfKeldro::shArrow2MouseDown},
-        {shArrow3, &TfKeldro::shArrow3MouseDown},
-        {shArrow4, &TfKeldro::shArrow4MouseDown},
-    };
-    for (const auto& [arrow, handler] : arrows) {
-        connect(arrow, &TShape::mouseDown, this,
-                [this, handler = handler](QObject* sender, Qt::MouseButton button,
-                                          Qt::KeyboardModifiers shift, int x, int y) {
-                    Guarded([&] { (this->*handler)(sender, button, shift, x, y); });
-                });
-    }
+    ConnectGuarded(mGameNew, &QAction::triggered, this, &TfKeldro::mGameNewClick);
+    ConnectGuarded(mGameExit, &QAction::triggered, this, &TfKeldro::mGameExitClick);
+    ConnectGuarded(mSettingsTime1, &QAction::triggered, this, &TfKeldro::mSettingsTime1Click);
+    ConnectGuarded(mSettingsTime2, &QAction::triggered, this, &TfKeldro::mSettingsTime2Click);
+    ConnectGuarded(mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
+    ConnectGuarded(mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
+    ConnectGuarded(mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
+    ConnectGuarded(btStart, &QPushButton::clicked, this, &TfKeldro::btStartClick);
+    ConnectGuarded(tiKeldro, &QTimer::timeout, this, &TfKeldro::tiKeldroTimer);
+    ConnectGuarded(edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
+    ConnectGuarded(shArrow1, &TShape::mouseDown, this, &TfKeldro::shArrow1MouseDown);
+    ConnectGuarded(shArrow2, &TShape::mouseDown, this, &TfKeldro::shArrow2MouseDown);
+    ConnectGuarded(shArrow3, &TShape::mouseDown, this, &TfKeldro::shArrow3MouseDown);
+    ConnectGuarded(shArrow4, &TShape::mouseDown, this, &TfKeldro::shArrow4MouseDown);
 }
 
 void TfKeldro::FormCreate(QObject*) {

@@ -1,9 +1,11 @@
 // Modal message boxes, the standard error report, and the guard every event handler runs in.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
 
@@ -49,4 +51,21 @@ void Guarded(F&& handler) noexcept {
     } catch (...) {
         ReportException(std::current_exception());
     }
+}
+
+// Connects `signal` of `sender` to the event handler `handler` of `receiver`, run in the guard.
+// The handler gets the signal's arguments when it takes them (a mouse-down, editing done), and
+// otherwise the sender alone (a click, a menu item, the clock).
+template <class Sender, class Signal, class Receiver, class... Args>
+void ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                    void (Receiver::*handler)(Args...)) {
+    QObject::connect(sender, signal, receiver, [sender, receiver, handler](auto&&... args) {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<decltype(handler), Receiver*, decltype(args)...>) {
+                (receiver->*handler)(args...);
+            } else {
+                (receiver->*handler)(sender);
+            }
+        });
+    });
 }
