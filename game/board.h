@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The board: what the rest of the program calls to play it, and where its pieces sit.
 #pragma once
 

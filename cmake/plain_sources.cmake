@@ -1,0 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+#
+# The plain C++ parts: score file, run-time helpers, the arithmetic of a drop. They build without
+# Qt, for the game, its store-only and Windows builds and the fuzz target; every other source
+# under their folders belongs to the widget layer. Paths are relative to the source root.
+set(KELDRO_PLAIN_SOURCES
+  platform/rtl.cpp
+  platform/textfile.cpp
+  platform/random.cpp
+  highscores/store.cpp
+  game/drop_rules.cpp)
