@@ -20,22 +20,24 @@ void AddPoint(TfKeldro& f, bool& ScoreSaved) {
     ScoreSaved = false;
 }
 
-// The game stays over even when its save fails: the clock must never run with no column open.
-struct FinishGame {
-    TfKeldro& f;
-    ~FinishGame() {
-        f.btStart->setText(QStringLiteral("Start"));
-        f.btStart->setEnabled(false);
-    }
-};
+void FinishGame(TfKeldro& f) {
+    f.btStart->setText(QStringLiteral("Start"));
+    f.btStart->setEnabled(false);
+}
 
 void GameOver(TfKeldro& f, bool& ScoreSaved) {
     f.tiKeldro->stop();
     MessageDlg(QStringLiteral("Game over"),
                QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
-    FinishGame finish{f};
-    SaveHighscore(f.edName->text(), BoxValue(f.edScore), ScoreSaved);
+    // The game stays over even when its save fails: the clock must never run with no column open.
+    try {
+        SaveHighscore(f.edName->text(), BoxValue(f.edScore), ScoreSaved);
+    } catch (...) {
+        FinishGame(f);
+        throw;
+    }
+    FinishGame(f);
 }
 
 }  // namespace

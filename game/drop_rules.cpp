@@ -15,9 +15,9 @@ DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor ba
     column.Count += 1;
     column.Total += value;
     out.slot = FirstSlot(c) + column.Count - 1;
-    out.strike =
+    const bool strike =
         column.Total > kTarget || (column.Count == kSlotsPerColumn && column.Total != kTarget);
-    out.bar = out.strike ? NextBustColor(bar) : bar;
+    out.bar = strike ? NextBustColor(bar) : bar;
     if (out.bar == clRed) {
         out.closed = true;
         column.Available = false;

@@ -26,7 +26,6 @@ struct TColumnState {
 
 struct DropOutcome {
     int slot;      // 1 to kSlots: where the blib lands
-    bool strike;   // the bar advanced one colour
     TColor bar;    // the bar's colour afterwards
     bool closed;   // third strike: the column is out of play, its blibs hidden
     bool scored;   // exactly 20: a point

@@ -24,11 +24,7 @@ public:
 // "Disk Full", or the system's own message).
 class InOutError : public Error {
 public:
-    InOutError(int code, const std::string& message) : Error(message), code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
+    using Error::Error;
 };
 
 // Signed 32-bit integer from text. Accepts blanks or tabs before the number, a sign, and the

@@ -46,7 +46,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 [[noreturn]] void Fail(int code) {
-    throw InOutError(code, FileErrorMessage(code));
+    throw InOutError(FileErrorMessage(code));
 }
 
 #ifdef _WIN32

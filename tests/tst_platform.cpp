@@ -213,7 +213,7 @@ void PlatformTest::guardReportsFailure() {
 void PlatformTest::abortEndsViaAbortAction() {
     BoxRecorder boxes;
     boxes.queue(mbAbort);
-    Guarded([] { throw rtl::InOutError(28, "Disk Full"); });
+    Guarded([] { throw rtl::InOutError("Disk Full"); });
     QCOMPARE(boxes.aborts, 1);
 }
 
