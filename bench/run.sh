@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/deps.sh"
+. "$root/scripts/xvfb.sh"
 install_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool valgrind libx11-dev libxdamage-dev
 build=$root/build-bench
 what=${1:-all}
@@ -44,12 +45,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_x() {
     [ -n "$xpid" ] && return
     need Xvfb
-    local n=$((150 + $$ % 400))
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    start_xvfb || exit 1
+    xpid=$XVFB_PID
+    export QT_QPA_PLATFORM=xcb
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+#
+# Starts a private virtual X display for a test or a benchmark. Sourced. Xvfb picks a free
+# display number itself (-displayfd) and tells it once it accepts connections, so several runs
+# at once never share or race for a display.
+#   start_xvfb || exit 1    sets DISPLAY to the new display and XVFB_PID to the server's process;
+#                           the caller kills XVFB_PID when done.
+start_xvfb() {
+    local out number=""
+    out=$(mktemp) || return 1
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        # `read` fails until the whole number and its line end are written.
+        if read -r number <"$out"; then
+            break
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$out"
+    if [ -z "$number" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "Xvfb did not start" >&2
+        kill "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+        return 1
+    fi
+    export DISPLAY=":$number"
+}
