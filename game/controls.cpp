@@ -5,29 +5,6 @@
 #include "highscores/store.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
-#include "platform/rtl.h"
-
-namespace {
-
-// Why hi.txt cannot hold `name` as itself, or an empty text when it can.
-QString NameProblem(const QString& name) {
-    const std::string bytes = ToBytes(name);
-    if (bytes.find(',') != std::string::npos) {
-        return QStringLiteral("it contains a comma, which separates a name from its score");
-    }
-    if (bytes.find_first_of("\r\n") != std::string::npos) {
-        return QStringLiteral("it contains a line break, which would split its line in two");
-    }
-    if (bytes == hs::kLastName) {
-        return QStringLiteral("\"last\" is the word that marks the last player");
-    }
-    if (!bytes.empty() && (rtl::IsTrimChar(bytes.front()) || rtl::IsTrimChar(bytes.back()))) {
-        return QStringLiteral("it begins or ends with a blank or a control character");
-    }
-    return {};
-}
-
-}  // namespace
 
 void TfKeldro::mGameNewClick(QObject*) {
     tiKeldro->stop();
@@ -79,12 +56,11 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 
 void TfKeldro::edNameEditingDone(QObject*) {
     QString name = edName->text();
-    const QString problem = NameProblem(name);
-    if (!problem.isEmpty()) {
+    if (const std::optional<std::string> problem = hs::NameProblem(ToBytes(name))) {
         edName->setText(AcceptedName);
         MessageDlg(QStringLiteral("Player name"),
                    QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
-                       .arg(name, problem),
+                       .arg(name, FromBytes(*problem)),
                    MsgKind::Warning, mbOK, mbOK);
         return;
     }

@@ -20,6 +20,65 @@ std::optional<Line> ParseLine(const std::string& raw) {
     return Line{stripped.substr(0, comma), stripped.substr(comma + 1)};
 }
 
+std::optional<std::string> NameProblem(const std::string& name) {
+    if (name.find(',') != std::string::npos) {
+        return "it contains a comma, which separates a name from its score";
+    }
+    if (name.find_first_of("\r\n") != std::string::npos) {
+        return "it contains a line break, which would split its line in two";
+    }
+    if (name == kLastName) {
+        return "\"last\" is the word that marks the last player";
+    }
+    if (!name.empty() && (rtl::IsTrimChar(static_cast<unsigned char>(name.front())) ||
+                          rtl::IsTrimChar(static_cast<unsigned char>(name.back())))) {
+        return "it begins or ends with a blank or a control character";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TableProblem(const std::string& bytes) {
+    if (bytes.empty()) {
+        return "the table is empty";
+    }
+    std::size_t start = 0;
+    for (int number = 1; start < bytes.size(); ++number) {
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            return where + "not ended by CR LF";
+        }
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 2;
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            return where + "a CR or LF inside the line";
+        }
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos) {
+            return where + "no comma";
+        }
+        const std::string name = line.substr(0, comma);
+        const std::string field = line.substr(comma + 1);
+        if (number == 1) {
+            if (name != kLastName) {
+                return where + "not the last-player line";
+            }
+            if (const auto problem = NameProblem(field)) {
+                return where + "the last player's name: " + *problem;
+            }
+            continue;
+        }
+        if (const auto problem = NameProblem(name)) {
+            return where + "the name: " + *problem;
+        }
+        std::int32_t score = 0;
+        if (!rtl::TryStrToInt(field, score) || rtl::IntToStr(score) != field) {
+            return where + "the score \"" + field + "\" is not plain decimal";
+        }
+    }
+    return std::nullopt;
+}
+
 std::int32_t LookUpScore(const std::vector<std::string>& lines, std::string& name) {
     std::int32_t score = -1;  // -1 marks "not found", so a stored -1 reads as not found too
     std::string last;

@@ -26,6 +26,17 @@ struct Line {
 // The line rules; nullopt for a line that is blank once stripped.
 std::optional<Line> ParseLine(const std::string& raw);
 
+// Why the file cannot hold `name` so that it reads back as itself (a comma, a line break, the
+// word "last", a character of code 0 to 32 at either end); nullopt when it can. The empty name
+// can be held.
+std::optional<std::string> NameProblem(const std::string& name);
+
+// Why `bytes` is not a table as the game writes it; nullopt when it is. Such a table is a first
+// line "last," followed by a name the file can hold or nothing, then player lines of a name the
+// file can hold, a comma and the score as the decimal text of a 32-bit integer, with CR LF after
+// every line. Every save and every store turns such a table into another one.
+std::optional<std::string> TableProblem(const std::string& bytes);
+
 // Lookup of a player's best score. `name` in/out: when empty, it becomes the last player.
 // Throws rtl::ConvertError for a score field the lookup needs that is no integer.
 std::int32_t LookUpScore(const std::vector<std::string>& lines, std::string& name);

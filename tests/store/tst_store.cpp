@@ -84,6 +84,85 @@ TEST(ParseLine, OnlyTheExactNameLastMarksTheLastPlayer) {
     EXPECT_FALSE(hs::ParseLine("last")->IsLastPlayer());  // no comma: all score field
 }
 
+TEST(NameProblem, NamesTheFileCannotHoldAsThemselves) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"Ann", std::nullopt},
+        {"", std::nullopt},
+        {"Ann Lee", std::nullopt},
+        {"lastly", std::nullopt},
+        {"Last", std::nullopt},
+        {"J\xf6rg", std::nullopt},
+        {"Zo\xc3\xab", std::nullopt},
+        {"99", std::nullopt},
+        {"Ann,B", "it contains a comma, which separates a name from its score"},
+        {",", "it contains a comma, which separates a name from its score"},
+        {"two\nlines", "it contains a line break, which would split its line in two"},
+        {"two\rlines", "it contains a line break, which would split its line in two"},
+        {"last", "\"last\" is the word that marks the last player"},
+        {" Ann", "it begins or ends with a blank or a control character"},
+        {"Ann ", "it begins or ends with a blank or a control character"},
+        {"\tAnn", "it begins or ends with a blank or a control character"},
+        {"Ann\x7f", std::nullopt},
+        {"Ann\0"s, "it begins or ends with a blank or a control character"},
+        {" ", "it begins or ends with a blank or a control character"},
+    };
+    for (const auto& [name, problem] : cases) {
+        SCOPED_TRACE("name: " + name);
+        EXPECT_EQ(hs::NameProblem(name), problem);
+    }
+}
+
+// Every name the rules accept comes back from its own line as itself.
+TEST(NameProblem, AnAcceptedNameReadsBackAsItself) {
+    for (const std::string name : {"Ann", "", "J\xf6rg", "a b", "x\ty", "lastly", "-1"}) {
+        SCOPED_TRACE("name: " + name);
+        ASSERT_FALSE(hs::NameProblem(name));
+        const std::optional<hs::Line> line = hs::ParseLine(name + ",5");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->name, name);
+        EXPECT_FALSE(line->IsLastPlayer());
+        EXPECT_EQ(hs::ParseLine("last," + name)->field, name);
+    }
+}
+
+TEST(TableProblem, TablesAsTheGameWritesThem) {
+    const std::tuple<const char*, std::string, bool> cases[] = {
+        {"last player and players", "last,Ann\r\nAnn,30\r\nBob,12\r\n", true},
+        {"no last player", "last,\r\nBob,12\r\n", true},
+        {"only the last-player line", "last,Blib\r\n", true},
+        {"a player without a name", "last,\r\n,5\r\n", true},
+        {"negative and extreme scores", "last,A\r\nA,-5\r\nB,2147483647\r\nC,-2147483648\r\n",
+         true},
+        {"a name that is not UTF-8", "last,J\xf6rg\r\nJ\xf6rg,30\r\n", true},
+        {"empty", "", false},
+        {"no CR LF at the end", "last,Ann\r\nAnn,30", false},
+        {"LF alone", "last,Ann\nAnn,30\n", false},
+        {"a blank line", "last,Ann\r\n\r\nAnn,30\r\n", false},
+        {"a stray CR", "last,Ann\r\nAn\rn,30\r\n", false},
+        {"the first line is a player", "Ann,30\r\nlast,Ann\r\n", false},
+        {"two last-player lines", "last,Ann\r\nlast,Bob\r\n", false},
+        {"a comma in the last player", "last,Cid,99\r\nCid,0\r\n", false},
+        {"the last player is \"last\"", "last,last\r\nAnn,1\r\n", false},
+        {"a blank before the last player", "last, Ann\r\nAnn,1\r\n", false},
+        {"a comma in a player's name", "last,Cid\r\nCid,99,1\r\n", false},
+        {"a blank around a player's name", "last,Ann\r\n Ann,1\r\n", false},
+        {"a line without a comma", "last,Ann\r\n12\r\n", false},
+        {"a blank in the score", "last,Ann\r\nAnn, 30\r\n", false},
+        {"a leading zero", "last,Ann\r\nAnn,030\r\n", false},
+        {"a plus sign", "last,Ann\r\nAnn,+30\r\n", false},
+        {"a prefixed score", "last,Ann\r\nAnn,$1E\r\n", false},
+        {"beyond 32 bits", "last,Ann\r\nAnn,2147483648\r\n", false},
+        {"minus zero", "last,Ann\r\nAnn,-0\r\n", false},
+        {"an empty score", "last,Ann\r\nAnn,\r\n", false},
+        {"a byte order mark", "\xef\xbb\xbflast,Ann\r\nAnn,30\r\n", false},
+    };
+    for (const auto& [label, bytes, wellFormed] : cases) {
+        SCOPED_TRACE(label);
+        const std::optional<std::string> problem = hs::TableProblem(bytes);
+        EXPECT_EQ(!problem, wellFormed) << (problem ? *problem : "no problem found");
+    }
+}
+
 // --- lookup ---------------------------------------------------------------------------------
 
 struct LookUp {
