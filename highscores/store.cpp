@@ -1,5 +1,7 @@
 #include "highscores/store.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -195,6 +197,69 @@ std::vector<Row> LoadTable(const std::vector<std::string>& lines) {
     return rows;
 }
 
+namespace {
+
+// Where a row with `score` belongs: before the first filled row with a lower score, otherwise
+// after the last filled row. Scores that do not convert are passed over.
+std::size_t PlaceFor(const std::vector<Row>& rows, const std::string& score) {
+    std::int32_t value = 0;
+    const bool converts = rtl::TryStrToInt(score, value);
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Empty()) {
+            continue;
+        }
+        std::int32_t other = 0;
+        if (converts && rtl::TryStrToInt(rows[i].score, other) && other < value) {
+            return i;
+        }
+        after = i + 1;
+    }
+    return after;
+}
+
+// A player's saved line over the rows that hold the player: each keeps the larger score, and a
+// row that took the saved one moves to where that score belongs. False when no row holds it.
+bool RaiseHeldRows(std::vector<Row>& rows, const Line& line) {
+    bool held = false;
+    std::vector<Row> raised;
+    for (auto row = rows.begin(); row != rows.end();) {
+        if (row->Empty() || row->name != line.name) {
+            ++row;
+            continue;
+        }
+        held = true;
+        std::int32_t shown = 0;
+        std::int32_t saved = 0;
+        if (rtl::TryStrToInt(row->score, shown) && rtl::TryStrToInt(line.field, saved) &&
+            saved > shown) {
+            raised.push_back(Row{line.name, PadScore(rtl::IntToStr(saved))});
+            row = rows.erase(row);
+        } else {
+            ++row;
+        }
+    }
+    for (const Row& row : raised) {
+        rows.insert(rows.begin() + std::ptrdiff_t(PlaceFor(rows, row.score)), row);
+    }
+    return held;
+}
+
+// A player new to the rows goes where its score belongs and uses up an empty row (the last one),
+// while one is left.
+void InsertNewPlayer(std::vector<Row>& rows, const Line& line) {
+    const auto empty =
+        std::find_if(rows.rbegin(), rows.rend(), [](const Row& row) { return row.Empty(); });
+    if (empty == rows.rend()) {
+        return;
+    }
+    rows.erase(std::next(empty).base());
+    const Row row{line.name, PadScore(line.field)};
+    rows.insert(rows.begin() + std::ptrdiff_t(PlaceFor(rows, row.score)), row);
+}
+
+}  // namespace
+
 void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& loaded,
                        const std::vector<std::string>& current) {
     std::map<std::string, int> unchanged;
@@ -215,27 +280,8 @@ void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& l
             --same->second;
             continue;
         }
-        bool held = false;
-        for (Row& row : rows) {
-            if (row.Empty() || row.name != line->name) {
-                continue;
-            }
-            held = true;
-            std::int32_t shown = 0;
-            std::int32_t saved = 0;
-            if (rtl::TryStrToInt(row.score, shown) && rtl::TryStrToInt(line->field, saved) &&
-                saved > shown) {
-                row.score = PadScore(rtl::IntToStr(saved));
-            }
-        }
-        if (held) {
-            continue;
-        }
-        for (Row& row : rows) {
-            if (row.Empty()) {
-                row = Row{line->name, PadScore(line->field)};
-                break;
-            }
+        if (!RaiseHeldRows(rows, *line)) {
+            InsertNewPlayer(rows, *line);
         }
     }
 }

@@ -79,7 +79,8 @@ std::vector<Row> LoadTable(const std::vector<std::string>& lines);
 
 // Player lines of `current` that were not in `loaded` (a save made while the dialog was open)
 // applied over `rows` like a save applies a score: a player in the table keeps the larger score,
-// a player not in it takes the first empty row, while one is left.
+// a player not in it takes the place of an empty row, while one is left. A row so changed moves
+// to where its score belongs, so a table that was best first stays so.
 void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& loaded,
                        const std::vector<std::string>& current);
 
