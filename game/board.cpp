@@ -32,7 +32,7 @@ void GameOver(TfKeldro& f, bool& ScoreSaved) {
                mbOK);
     // The game stays over even when its save fails: the clock must never run with no column open.
     try {
-        SaveHighscore(f.edName->text(), BoxValue(f.edScore), ScoreSaved);
+        SaveHighscore(f.NameToSave(), BoxValue(f.edScore), ScoreSaved);
     } catch (...) {
         FinishGame(f);
         throw;

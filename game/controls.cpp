@@ -6,6 +6,34 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 
+namespace {
+
+// The box goes back to the accepted name, and the player is told why the typed one cannot stay.
+void RefuseName(TfKeldro& f, const std::string& problem) {
+    const QString typed = f.edName->text();
+    f.edName->setText(FromBytes(f.AcceptedName));
+    MessageDlg(QStringLiteral("Player name"),
+               QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
+                   .arg(typed, FromBytes(problem)),
+               MsgKind::Warning, mbOK, mbOK);
+}
+
+}  // namespace
+
+std::string TfKeldro::PlayerName() const {
+    const QString text = edName->text();
+    return text == FromBytes(AcceptedName) ? AcceptedName : ToBytes(text);
+}
+
+std::string TfKeldro::NameToSave() {
+    const std::string name = PlayerName();
+    if (const std::optional<std::string> problem = hs::NameProblem(name)) {
+        RefuseName(*this, *problem);
+        return AcceptedName;
+    }
+    return name;
+}
+
 void TfKeldro::mGameNewClick(QObject*) {
     tiKeldro->stop();
     ColumnsLeft = kColumns;
@@ -55,13 +83,9 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 }
 
 void TfKeldro::edNameEditingDone(QObject*) {
-    QString name = edName->text();
-    if (const std::optional<std::string> problem = hs::NameProblem(ToBytes(name))) {
-        edName->setText(AcceptedName);
-        MessageDlg(QStringLiteral("Player name"),
-                   QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
-                       .arg(name, FromBytes(*problem)),
-                   MsgKind::Warning, mbOK, mbOK);
+    std::string name = PlayerName();
+    if (const std::optional<std::string> problem = hs::NameProblem(name)) {
+        RefuseName(*this, *problem);
         return;
     }
     AcceptedName = name;
@@ -78,7 +102,9 @@ void TfKeldro::mGameExitClick(QObject*) {
             QStringLiteral("Do you want to save your score before exiting the program ?"),
             MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
-            SaveHighscore(edName->text(), BoxValue(edScore), ScoreSaved);
+            // The score as answered: the clock runs on under a warning about the name.
+            const std::int32_t score = BoxValue(edScore);
+            SaveHighscore(NameToSave(), score, ScoreSaved);
         }
     }
     close();

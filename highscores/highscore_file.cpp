@@ -12,17 +12,12 @@ QString FromBytes(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-void ReadHighscore(QString& name, std::int32_t& score) {
-    std::string bytes = ToBytes(name);
-    score = hs::ReadHighscoreFile(hs::kFileName, bytes);
-    if (name.isEmpty()) {
-        name = FromBytes(bytes);
-    }
+void ReadHighscore(std::string& name, std::int32_t& score) {
+    score = hs::ReadHighscoreFile(hs::kFileName, name);
 }
 
-void SaveHighscore(const QString& name, std::int32_t score, bool& saved) {
-    const hs::SaveResult result =
-        hs::SaveHighscoreFile(hs::kFileName, hs::kTmpName, ToBytes(name), score);
+void SaveHighscore(const std::string& name, std::int32_t score, bool& saved) {
+    const hs::SaveResult result = hs::SaveHighscoreFile(hs::kFileName, hs::kTmpName, name, score);
     if (result.highscore) {
         fKeldro->edHighscore->setText(QString::number(*result.highscore));
     }

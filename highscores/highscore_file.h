@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+
+// Names are the bytes hi.txt holds, so a name that is not UTF-8 comes back as it was.
 
 // Best score of `name`; an empty name becomes the last player.
-void ReadHighscore(QString& name, std::int32_t& score);
+void ReadHighscore(std::string& name, std::int32_t& score);
 
 // Records `score` for `name`, shows the stored best in edHighscore, sets `saved`.
-void SaveHighscore(const QString& name, std::int32_t score, bool& saved);
+void SaveHighscore(const std::string& name, std::int32_t score, bool& saved);
 
 // Names and hi.txt bytes meet here: names are UTF-8.
 std::string ToBytes(const QString& text);

@@ -209,8 +209,8 @@ void LoadHighscoreGrid() {
 
 void StoreHighscoreGrid() {
     const TfHighScores& f = *fHighScores;
-    const hs::StoreResult result = hs::StoreTableFile(
-        hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, ToBytes(fKeldro->edName->text()));
+    const hs::StoreResult result = hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(),
+                                                      f.LoadedLines, fKeldro->PlayerName());
     fKeldro->edHighscore->setText(FromBytes(result.highscore));
     MessageDlg(QStringLiteral("Highscores"), QStringLiteral("Highscore table has been changed!"),
                MsgKind::Information, mbOK, mbOK);

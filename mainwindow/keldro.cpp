@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "highscores/highscore_file.h"
+#include "highscores/store.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -100,7 +101,7 @@ void TfKeldro::FormCreate(QObject*) {
     Randomize(rtl::TickCount());
 
     // A table that cannot be read is reported; the window still opens ready to play.
-    QString name;
+    std::string name;
     std::int32_t score = 0;
     try {
         ReadHighscore(name, score);
@@ -109,8 +110,9 @@ void TfKeldro::FormCreate(QObject*) {
         name.clear();
         score = 0;
     }
-    edName->setText(name);
-    AcceptedName = name;
+    edName->setText(FromBytes(name));
+    // A name the file cannot hold is shown but never saved: the default player stands in.
+    AcceptedName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
     edHighscore->setText(QString::number(score));
     Interval = 2000;
     mGameNew->trigger();

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/drop_rules.h"
 #include "ui_keldro.h"
@@ -35,8 +36,16 @@ public:
     std::array<QLineEdit*, kColumns> TotalEdits{};
     std::array<TShape*, kColumns> BustBars{};
 
-    // The last name the player's box accepted; a name the score file cannot hold reverts to it.
-    QString AcceptedName;
+    // The player's name as hi.txt bytes, as last accepted by the name box or read at start-up;
+    // a name the file cannot hold falls back to it.
+    std::string AcceptedName;
+
+    // The player's name as hi.txt bytes: the accepted name's own while the box still shows them,
+    // so that a name that is not UTF-8 keeps its bytes, otherwise the box's text.
+    std::string PlayerName() const;
+    // The name a save records: the player's name when the file can hold it; otherwise the box
+    // shows the accepted name again, the player is told why, and that name is saved.
+    std::string NameToSave();
 
     // Event handlers.
     void FormCreate(QObject* Sender);
