@@ -18,6 +18,7 @@ private slots:
     void newGameResetsBoard();
     void lastColumnEndsGame();
     void scoreOfZeroIsSaved();
+    void fullTableRefusesNewPlayer();
     void failedSaveStillEndsGame();
 };
 
@@ -215,6 +216,38 @@ void BoardTest::scoreOfZeroIsSaved() {
     CloseAllColumns(game);
     QCOMPARE(game.table(), QByteArray("last,Zed\r\nAnn,30\r\nZed,0\r\n"));
     QCOMPARE(w.edHighscore->text(), "30");  // a new player's line leaves the box alone
+    QCOMPARE(game.boxes.unexpected, 0);
+}
+
+// 25 players fill the table: a new player's score is refused with a box, the players' lines and
+// the best-score box stay as they were, and the score counts as dealt with.
+void BoardTest::fullTableRefusesNewPlayer() {
+    QByteArray players = "Ann,30\r\n";
+    for (int i = 2; i <= 25; ++i) {
+        players += "P" + QByteArray::number(i) + "," + QByteArray::number(i) + "\r\n";
+    }
+    GameFixture game("last,Ann\r\n" + players);
+    TfKeldro& w = game.w();
+    w.edName->setText("Zed");
+    for (int v : {9, 9, 2}) {
+        game.drop(v, 0);
+    }
+    QVERIFY(!w.ScoreSaved);
+    game.boxes.queue(mbOK);  // game over
+    game.boxes.queue(mbOK);  // table full
+    CloseAllColumns(game);
+
+    QCOMPARE(game.boxes.boxes.size(), 2);
+    const MessageRequest& box = game.boxes.last();
+    QCOMPARE(box.caption, "Highscores");
+    QCOMPARE(box.text, "Cannot add highscore: Table full!");
+    QCOMPARE(box.kind, MsgKind::Error);
+    QCOMPARE(box.buttons, int(mbOK));
+    QCOMPARE(game.table(), "last,Zed\r\n" + players);
+    QCOMPARE(w.edHighscore->text(), "30");
+    QCOMPARE(w.edScore->text(), "1");
+    QVERIFY(w.ScoreSaved);
+    QVERIFY(!game.dir.exists("hi.tmp"));
     QCOMPARE(game.boxes.unexpected, 0);
 }
 

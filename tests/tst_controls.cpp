@@ -22,6 +22,7 @@ class ControlsTest : public QObject {
 private slots:
     void exitQuestion_data();
     void exitQuestion();
+    void exitSavesScoreShownAtTheAnswer();
     void exitSaveFailureKeepsWindowOpen();
     void closeBoxNeverAsks();
     void enterWithUnknownName();
@@ -94,6 +95,32 @@ void ControlsTest::exitQuestion() {
     }
     QTEST(game.table(), "table");
     QVERIFY(!w.isVisible());
+    QCOMPARE(game.boxes.unexpected, 0);
+}
+
+// The clock runs under the question, so a column can score before the player answers: Yes saves
+// the score shown then, not the one the question was asked for.
+void ControlsTest::exitSavesScoreShownAtTheAnswer() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    w.btStartClick(w.btStart);
+    w.ScoreSaved = false;
+    w.edScore->setText("41");
+    bool clockWhileOpen = false;
+    game.boxes.whileOpen = [&](const MessageRequest&) {
+        clockWhileOpen = w.tiKeldro->isActive();
+        for (int v : {9, 9, 2}) {
+            game.drop(v, 2);
+        }
+    };
+    game.boxes.queue(mbYes);
+    w.mGameExit->trigger();
+    QVERIFY(clockWhileOpen);
+    QCOMPARE(w.edScore->text(), "42");
+    QCOMPARE(game.table(), QByteArray("last,Ann\r\nAnn,42\r\n"));
+    QCOMPARE(w.edHighscore->text(), "42");
+    QVERIFY(w.ScoreSaved);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
