@@ -180,11 +180,8 @@ void BoardTest::lastColumnEndsGame() {
     CloseAllColumns(game);
 
     QCOMPARE(game.boxes.boxes.size(), 1);
-    const MessageRequest& box = game.boxes.last();
-    QCOMPARE(box.caption, "Game over");
-    QCOMPARE(box.text, "No more column available: End of game!");
-    QCOMPARE(box.kind, MsgKind::Error);
-    QCOMPARE(box.buttons, int(mbOK));
+    QCOMPARE(BoxLook(game.boxes.last()),
+             BoxLook(MsgKind::Error, "Game over", "No more column available: End of game!", mbOK));
     QVERIFY(!clockWhileBoxOpen);
     QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
@@ -238,11 +235,8 @@ void BoardTest::fullTableRefusesNewPlayer() {
     CloseAllColumns(game);
 
     QCOMPARE(game.boxes.boxes.size(), 2);
-    const MessageRequest& box = game.boxes.last();
-    QCOMPARE(box.caption, "Highscores");
-    QCOMPARE(box.text, "Cannot add highscore: Table full!");
-    QCOMPARE(box.kind, MsgKind::Error);
-    QCOMPARE(box.buttons, int(mbOK));
+    QCOMPARE(BoxLook(game.boxes.last()),
+             BoxLook(MsgKind::Error, "Highscores", "Cannot add highscore: Table full!", mbOK));
     QCOMPARE(game.table(), "last,Zed\r\n" + players);
     QCOMPARE(w.edHighscore->text(), "30");
     QCOMPARE(w.edScore->text(), "1");

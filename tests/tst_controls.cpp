@@ -86,12 +86,11 @@ void ControlsTest::exitQuestion() {
     w.mGameExit->trigger();
     QCOMPARE(game.boxes.boxes.size(), asked ? 1 : 0);
     if (asked) {
-        const MessageRequest& box = game.boxes.last();
-        QCOMPARE(box.caption, "Keldro highscores");
-        QCOMPARE(box.text, "Do you want to save your score before exiting the program ?");
-        QCOMPARE(box.kind, MsgKind::Warning);
-        QCOMPARE(box.buttons, int(mbYes | mbNo));
-        QCOMPARE(box.defaultButton, mbYes);
+        QCOMPARE(
+            BoxLook(game.boxes.last()),
+            BoxLook(MsgKind::Warning, "Keldro highscores",
+                    "Do you want to save your score before exiting the program ?", mbYes | mbNo));
+        QCOMPARE(game.boxes.last().defaultButton, mbYes);
     }
     QTEST(game.table(), "table");
     QVERIFY(!w.isVisible());

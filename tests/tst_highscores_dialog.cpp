@@ -72,18 +72,14 @@ bool OpenDialog(const std::function<void(TfHighScores&)>& act) {
 
 void ExpectStoredBox(const BoxRecorder& boxes) {
     QVERIFY(!boxes.boxes.isEmpty());
-    const MessageRequest& box = boxes.last();
-    QCOMPARE(box.caption, "Highscores");
-    QCOMPARE(box.text, "Highscore table has been changed!");
-    QCOMPARE(box.kind, MsgKind::Information);
-    QCOMPARE(box.buttons, int(mbOK));
+    QCOMPARE(BoxLook(boxes.last()), BoxLook(MsgKind::Information, "Highscores",
+                                            "Highscore table has been changed!", mbOK));
 }
 
 void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.last().caption, ApplicationTitle());
-    QCOMPARE(boxes.last().text, ErrorReportText(message));
-    QCOMPARE(boxes.last().kind, MsgKind::Error);
+    QCOMPARE(BoxLook(boxes.last()),
+             BoxLook(MsgKind::Error, ApplicationTitle(), ErrorReportText(message), mbOK | mbAbort));
 }
 
 // Ends the running game from the arrows: every column scores once, then takes three strikes.
@@ -375,11 +371,8 @@ void HighScoresDialogTest::deleteCases() {
         QCOMPARE(game.boxes.boxes.size(), 0);
     } else {
         QCOMPARE(game.boxes.boxes.size(), 1);
-        const MessageRequest& box = game.boxes.last();
-        QCOMPARE(box.caption, "Keldro highscores");
-        QCOMPARE(box.text, message);
-        QCOMPARE(box.kind, MsgKind::Error);
-        QCOMPARE(box.buttons, int(mbOK));
+        QCOMPARE(BoxLook(game.boxes.last()),
+                 BoxLook(MsgKind::Error, "Keldro highscores", message, mbOK));
     }
     QCOMPARE(game.boxes.unexpected, 0);
     QCOMPARE(game.table(), table);

@@ -85,9 +85,8 @@ void MainWindowTest::startsWithoutTable() {
     CreateWindows();
     TfKeldro& w = *fKeldro;
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.last().caption, ApplicationTitle());
-    QCOMPARE(boxes.last().text, ErrorReportText("File not found"));
-    QCOMPARE(boxes.last().kind, MsgKind::Error);
+    QCOMPARE(BoxLook(boxes.last()), BoxLook(MsgKind::Error, ApplicationTitle(),
+                                            ErrorReportText("File not found"), mbOK | mbAbort));
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(w.edHighscore->text(), "0");
     QCOMPARE(w.Interval, 2000);

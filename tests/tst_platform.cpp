@@ -203,10 +203,9 @@ void PlatformTest::guardReportsFailure() {
     after = true;
     QVERIFY(after);
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.last().caption, "tst_platform");
-    QCOMPARE(boxes.last().text, ErrorReportText("\"12a\" is an invalid integer"));
-    QCOMPARE(boxes.last().kind, MsgKind::Error);
-    QCOMPARE(boxes.last().buttons, int(mbOK | mbAbort));
+    QCOMPARE(BoxLook(boxes.last()),
+             BoxLook(MsgKind::Error, "tst_platform",
+                     ErrorReportText("\"12a\" is an invalid integer"), mbOK | mbAbort));
     QCOMPARE(boxes.aborts, 0);
 }
 

@@ -8,6 +8,11 @@
 
 #include "platform/dialogs.h"
 
+// What a box shows, in one line, so that one comparison checks its kind, caption, text and
+// buttons and a failure prints them side by side.
+QString BoxLook(MsgKind kind, const QString& caption, const QString& text, MsgButtons buttons);
+QString BoxLook(const MessageRequest& box);
+
 class BoxRecorder {
 public:
     BoxRecorder();
