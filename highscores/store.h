@@ -71,9 +71,15 @@ struct Row {
 // Blanks in front of a score text up to six characters; longer texts stay as they are.
 std::string PadScore(const std::string& score);
 
+// The order in which the dialog's exchange sort leaves rows of these values: for i from the
+// first row and j after it, rows i and j change places when j's value is greater. Equal values
+// are never exchanged. Indexes into `values`; O(n log n).
+std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::int32_t>& values);
+
 // The player lines of the file (last-player lines skipped) in file order, then sorted best first
 // by the exchange sort the dialog uses (equal scores are never exchanged), scores padded.
-// Scores are converted only for the sort, so one player line is never converted.
+// Scores are converted only for the sort, each once, so one player line is never converted;
+// the first bad score met by the sort is the error.
 // Throws rtl::ConvertError.
 std::vector<Row> LoadTable(const std::vector<std::string>& lines);
 

@@ -92,13 +92,34 @@ bool TryStrToInt(const std::string& text, std::int32_t& value) {
 std::int32_t StrToInt(const std::string& text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value)) {
-        throw ConvertError("\"" + text + "\" is an invalid integer");
+        throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid integer");
     }
     return value;
 }
 
 std::string IntToStr(std::int64_t value) {
     return std::to_string(value);
+}
+
+std::string QuoteForMessage(const std::string& text) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool continuation = (c & 0xC0) == 0x80;  // part of the character before
+        if (!continuation && characters++ == kQuotedChars) {
+            return shown + "\xE2\x80\xA6";
+        }
+        if (c < 0x20) {
+            shown += "\xE2\x90";
+            shown += char(0x80 + c);
+        } else if (c == 0x7F) {
+            shown += "\xE2\x90\xA1";
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
 }
 
 bool IsTrimChar(unsigned char c) {

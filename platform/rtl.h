@@ -2,6 +2,7 @@
 // Plain C++ so that the score file builds and tests without the GUI library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -14,7 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Text that is not an integer where one is needed: "\"<text>\" is an invalid integer".
+// Text that is not an integer where one is needed: "\"<text>\" is an invalid integer", the text
+// as QuoteForMessage shows it.
 class ConvertError : public Error {
 public:
     using Error::Error;
@@ -35,6 +37,12 @@ std::int32_t StrToInt(const std::string& text);
 bool TryStrToInt(const std::string& text, std::int32_t& value);
 
 std::string IntToStr(std::int64_t value);
+
+// Text from a file as a message quotes it: control characters shown as their pictures (U+2400
+// and on; a NUL would otherwise end the message), and cut after kQuotedChars characters with an
+// ellipsis, so that a huge field still makes a short, readable message.
+constexpr std::size_t kQuotedChars = 40;
+std::string QuoteForMessage(const std::string& text);
 
 // Removes every character of code 0 to 32 from both ends.
 std::string Trim(const std::string& text);

@@ -10,12 +10,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #endif
 
 namespace rtl {
 
 namespace {
+
+#ifdef _WIN32
+const char* const kSeparators = "\\/";
+const int kTooLarge = ERROR_FILE_TOO_LARGE;
+#else
+const char* const kSeparators = "/";
+const int kTooLarge = EFBIG;
+#endif
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -49,6 +58,43 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     throw InOutError(FileErrorMessage(code));
 }
 
+// Some editors on Windows begin a UTF-8 file with one; it is no part of the first line.
+void SkipByteOrderMark(std::string& bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bytes.erase(0, 3);
+    }
+}
+
+// The folder part of a path ("." for a bare name) and the name part.
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of(kSeparators);
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? path.substr(0, 1)
+                                      : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of(kSeparators);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Appends what `read` delivers until it reports the end, refusing more than the limit: the size
+// seen at opening may grow while the file is read.
+template <class ReadChunk>
+void ReadBounded(std::string& bytes, ReadChunk read) {
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = read(buffer, sizeof buffer);
+        if (got == 0) {
+            return;
+        }
+        if (bytes.size() + got > kMaxTextFileBytes) {
+            Fail(kTooLarge);
+        }
+        bytes.append(buffer, got);
+    }
+}
+
 #ifdef _WIN32
 
 std::wstring Wide(const std::string& utf8) {
@@ -59,6 +105,18 @@ std::wstring Wide(const std::string& utf8) {
     std::wstring wide(std::size_t(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), size);
     return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), size, nullptr,
+                        nullptr);
+    return utf8;
 }
 
 // Closes the handle on every way out; Close() reports whether the close itself worked.
@@ -83,12 +141,41 @@ private:
     HANDLE h_;
 };
 
-void WriteTemp(const std::string& tmpPath, const std::string& bytes) {
-    Handle file(CreateFileW(Wide(tmpPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        Fail(int(GetLastError()));
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Only a file on a disk is taken: a pipe, a console or another device could block or never end.
+void CheckRegular(const Handle& file) {
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        Fail(ERROR_ACCESS_DENIED);
     }
+}
+
+// The scratch file, created new. What a crash left there is removed first (a link itself, not
+// what it points to); a directory, or a file that cannot be removed, refuses the write.
+HANDLE CreateScratch(const std::string& tmpPath) {
+    const std::wstring name = Wide(tmpPath);
+    for (int attempt = 0;; ++attempt) {
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return file;
+        }
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        const bool stands = attributes != INVALID_FILE_ATTRIBUTES;
+        if (!stands && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            Fail(int(error));
+        }
+        if (attempt > 0 || !stands || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+            (attributes & FILE_ATTRIBUTE_READONLY) != 0 || !DeleteFileW(name.c_str())) {
+            Fail(ERROR_ACCESS_DENIED);
+        }
+    }
+}
+
+void WriteTemp(const std::string& tmpPath, const std::string& bytes, bool& created) {
+    Handle file(CreateScratch(tmpPath));
+    created = true;
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
@@ -114,14 +201,41 @@ void CheckWritable(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         Fail(ERROR_ACCESS_DENIED);
     }
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
             Fail(int(error));
         }
+        return;
+    }
+    CheckRegular(file);
+}
+
+// A hi.txt that is a symbolic link names the file to replace; the link itself stays.
+std::string LinkTarget(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return path;
+    }
+    Handle file(CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        Fail(int(GetLastError()));
+    }
+    std::wstring target(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = GetFinalPathNameByHandleW(file.get(), target.data(),
+                                                     DWORD(target.size()), FILE_NAME_NORMALIZED);
+        if (size == 0) {
+            Fail(int(GetLastError()));
+        }
+        if (size < target.size()) {
+            target.resize(size);
+            return Narrow(target);
+        }
+        target.resize(size + 1);
     }
 }
 
@@ -147,6 +261,7 @@ public:
             ::close(fd_);
         }
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -160,14 +275,76 @@ private:
     int fd_;
 };
 
-// A rename makes a new file, so hi.txt would lose its mode; keep it when there is one to keep.
-void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struct stat* mode) {
-    Descriptor file(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
+// Opens an existing regular file (following a link) for `access`. Anything else is refused
+// before it is opened, since opening a device may act on it, and again once open, in case it
+// was swapped meanwhile; O_NONBLOCK keeps a FIFO from blocking the open for ever.
+Descriptor OpenRegular(const std::string& path, int access, struct stat& info) {
+    if (::stat(path.c_str(), &info) != 0) {
         Fail(errno);
     }
-    if (mode != nullptr) {
-        (void)::fchmod(file.get(), mode->st_mode & 0777);
+    if (!S_ISREG(info.st_mode)) {
+        Fail(EACCES);
+    }
+    Descriptor file(::open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0) {
+        Fail(errno == ENXIO ? EACCES : errno);  // ENXIO: a FIFO or socket after all
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        Fail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Fail(EACCES);
+    }
+    return file;
+}
+
+// What a crash left at the scratch name is the user's own to clear: anything but a directory,
+// removed by unlink, which never follows a link. Another user's file stays, and refuses the save.
+void RemoveStaleScratch(const std::string& tmpPath) {
+    struct stat stale {};
+    if (::lstat(tmpPath.c_str(), &stale) != 0) {
+        return;  // gone meanwhile: the next exclusive create tells
+    }
+    if (S_ISDIR(stale.st_mode)) {
+        Fail(EISDIR);
+    }
+    if (stale.st_uid != ::geteuid()) {
+        Fail(EACCES);
+    }
+    if (::unlink(tmpPath.c_str()) != 0 && errno != ENOENT) {
+        Fail(errno);
+    }
+}
+
+// The scratch file is always a new regular file of the game's own: O_EXCL fails on anything
+// that stands at the name, a link included, so nothing planted there receives the table.
+Descriptor CreateScratch(const std::string& tmpPath) {
+    for (int attempt = 0;; ++attempt) {
+        Descriptor file(::open(tmpPath.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                               0666));
+        if (file.get() >= 0) {
+            return file;
+        }
+        if (errno != EEXIST) {
+            Fail(errno);
+        }
+        if (attempt > 0) {
+            Fail(EACCES);  // something came back: not ours to fight over
+        }
+        RemoveStaleScratch(tmpPath);
+    }
+}
+
+// A rename makes a new file, so hi.txt would lose its owner, group and mode; keep them where the
+// system allows (only root may give a file away; a group needs the user to be in it).
+void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struct stat* old,
+               bool& created) {
+    Descriptor file = CreateScratch(tmpPath);
+    created = true;
+    if (old != nullptr) {
+        (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        (void)::fchmod(file.get(), old->st_mode & 0777);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -190,15 +367,27 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struc
 
 // A rename needs only the directory's permission; a hi.txt the user may not write must stay
 // as it is, as it would if it were rewritten in place.
-bool CheckWritable(const std::string& path, struct stat& mode) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
-        if (errno == ENOENT) {
-            return false;
-        }
-        Fail(errno);
+bool CheckWritable(const std::string& path, struct stat& info) {
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        return false;
     }
-    return ::fstat(file.get(), &mode) == 0;
+    OpenRegular(path, O_WRONLY, info);
+    return true;
+}
+
+// A hi.txt that is a symbolic link names the file to replace; the link itself stays.
+std::string LinkTarget(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return path;
+    }
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target == nullptr) {
+        Fail(errno);  // a dangling link: the table is missing
+    }
+    std::string resolved(target);
+    std::free(target);
+    return resolved;
 }
 
 void MoveOver(const std::string& tmpPath, const std::string& path) {
@@ -209,11 +398,7 @@ void MoveOver(const std::string& tmpPath, const std::string& path) {
 
 // The rename itself reaches the disk only with its directory; failing here loses nothing.
 void SyncDirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".")
-                            : slash == 0               ? "/"
-                                                       : path.substr(0, slash);
-    Descriptor handle(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor handle(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle.get() >= 0) {
         (void)::fsync(handle.get());
     }
@@ -239,6 +424,8 @@ std::string FileErrorMessage(int code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return "Disk Full";
+        case ERROR_FILE_TOO_LARGE:
+            return "File too large";
         default:
             break;
     }
@@ -266,6 +453,8 @@ std::string FileErrorMessage(int code) {
         case ENOSPC:
         case EDQUOT:
             return "Disk Full";
+        case EFBIG:
+            return "File too large";
         default:
             return std::strerror(code);
     }
@@ -275,63 +464,71 @@ std::string FileErrorMessage(int code) {
 std::vector<std::string> ReadTextLines(const std::string& path) {
     std::string bytes;
 #ifdef _WIN32
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         Fail(int(GetLastError()));
     }
-    char buffer[65536];
-    for (;;) {
+    CheckRegular(file);
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > LONGLONG(kMaxTextFileBytes)) {
+        Fail(kTooLarge);
+    }
+    ReadBounded(bytes, [&file](char* buffer, std::size_t capacity) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(file.get(), buffer, DWORD(capacity), &got, nullptr)) {
             Fail(int(GetLastError()));
         }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, got);
-    }
+        return std::size_t(got);
+    });
 #else
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
-        Fail(errno);
+    struct stat info {};
+    Descriptor file = OpenRegular(path, O_RDONLY, info);
+    if (info.st_size > off_t(kMaxTextFileBytes)) {
+        Fail(kTooLarge);
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+    bytes.reserve(std::size_t(info.st_size));
+    ReadBounded(bytes, [&file](char* buffer, std::size_t capacity) {
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, capacity);
+            if (got >= 0) {
+                return std::size_t(got);
             }
-            Fail(errno);
+            if (errno != EINTR) {
+                Fail(errno);
+            }
         }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, std::size_t(got));
-    }
+    });
 #endif
+    SkipByteOrderMark(bytes);
     return SplitLines(bytes);
 }
 
 void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
                      const std::vector<std::string>& lines) {
     const std::string bytes = JoinLines(lines);
+    // Through a link, the file it points to is replaced, by a scratch file in the same folder.
+    const std::string target = LinkTarget(path);
+    const std::string scratch =
+        target == path ? tmpPath : DirectoryOf(target) + kSeparators[0] + NameOf(tmpPath);
+    bool created = false;
     try {
 #ifdef _WIN32
-        CheckWritable(path);
-        WriteTemp(tmpPath, bytes);
-        MoveOver(tmpPath, path);
+        CheckWritable(target);
+        WriteTemp(scratch, bytes, created);
+        MoveOver(scratch, target);
 #else
-        struct stat mode {};
-        const bool exists = CheckWritable(path, mode);
-        WriteTemp(tmpPath, bytes, exists ? &mode : nullptr);
-        MoveOver(tmpPath, path);
-        SyncDirectoryOf(path);
+        struct stat old {};
+        const bool exists = CheckWritable(target, old);
+        WriteTemp(scratch, bytes, exists ? &old : nullptr, created);
+        MoveOver(scratch, target);
+        SyncDirectoryOf(target);
 #endif
     } catch (const InOutError&) {
-        RemoveQuietly(tmpPath);
+        // Only a scratch file the game made is removed: whatever else stood there is not ours.
+        if (created) {
+            RemoveQuietly(scratch);
+        }
         throw;
     }
 }

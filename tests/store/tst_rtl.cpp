@@ -153,6 +153,42 @@ TEST(StrToInt, MessageQuotesTheTextAsGiven) {
     }
 }
 
+TEST(StrToInt, MessageShowsControlCharactersAndCutsALongText) {
+    const std::string forty(40, '7');
+    const std::string ellipsis = "\xe2\x80\xa6";
+    const std::pair<std::string, std::string> cases[] = {
+        {"3\0 0"s, "3\xe2\x90\x80 0"},  // a NUL no longer ends the message
+        {"1\t2\r3\x1f",
+         "1\xe2\x90\x89"
+         "2\xe2\x90\x8d"
+         "3\xe2\x90\x9f"},
+        {"1\x7f", "1\xe2\x90\xa1"},
+        {forty, forty},
+        {forty + "8", forty + ellipsis},
+        {std::string(1 << 20, 'x'), std::string(40, 'x') + ellipsis},
+        // Characters, not bytes, are counted, and none is cut in two.
+        {std::string(39, 'a') + "\xc3\xb6\xc3\xb6", std::string(39, 'a') + "\xc3\xb6" + ellipsis},
+        {std::string(41, '\0'),
+         [] {
+             std::string nul;
+             for (int i = 0; i < 40; ++i) {
+                 nul += "\xe2\x90\x80";
+             }
+             return nul + "\xe2\x80\xa6";
+         }()},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes");
+        EXPECT_EQ(rtl::QuoteForMessage(text), quoted);
+        try {
+            rtl::StrToInt(text);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::ConvertError& error) {
+            EXPECT_EQ(error.what(), "\"" + quoted + "\" is an invalid integer");
+        }
+    }
+}
+
 TEST(IntToStr, PlainDecimal) {
     EXPECT_EQ(rtl::IntToStr(0), "0");
     EXPECT_EQ(rtl::IntToStr(-5), "-5");

@@ -1,6 +1,8 @@
 // The hi.txt operations over real files, each case in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "highscores/store.h"
@@ -246,5 +248,226 @@ TEST_F(StoreFiles, ThirtyPlayersSurviveLoadDeleteAndStore) {
     }
     EXPECT_EQ(ReadBytes(file_), expected);
 }
+
+TEST_F(StoreFiles, ByteOrderMarkIsSkippedAndNeverWritten) {
+    WriteBytes(file_, "\xef\xbb\xbflast,Ann\r\nBob,12\r\nAnn,30\r\n");
+    std::string name;
+    EXPECT_EQ(Read(name), 30);
+    EXPECT_EQ(name, "Ann");
+    const std::vector<hs::Row> rows = hs::LoadTable(rtl::ReadTextLines(File()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Ann");
+    Save("Bob", 5);
+    EXPECT_EQ(ReadBytes(file_), "last,Bob\r\nBob,12\r\nAnn,30\r\n");
+}
+
+TEST_F(StoreFiles, NulInsideAScoreShowsInTheMessage) {
+    WriteBytes(file_, "last,Ann\r\nAnn,3\0 0\r\n"s);
+    std::string name;
+    EXPECT_EQ(ErrorMessage<rtl::ConvertError>([&] { Read(name); }),
+              "\"3\xe2\x90\x80 0\" is an invalid integer");
+}
+
+TEST_F(StoreFiles, FileAtTheSizeLimitIsReadAndOneByteMoreIsTooLarge) {
+    std::string bytes = "last,Ann\r\nAnn,30\r\n";
+    bytes.resize(rtl::kMaxTextFileBytes, '\n');
+    WriteBytes(file_, bytes);
+    std::string name;
+    EXPECT_EQ(Read(name), 30);
+    WriteBytes(file_, bytes + "\n");
+    for (auto& [label, operation] : Operations()) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "File too large");
+        EXPECT_EQ(ReadBytes(file_).size(), rtl::kMaxTextFileBytes + 1);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    }
+}
+
+#ifndef _WIN32
+// What a user, or another user, may put where the table and its scratch file go. Every case is
+// planted afresh in a folder of its own for each operation. Where an operation works, the table
+// it writes is the one it writes in a plain folder, and it lands in hi.txt, or in the file
+// hi.txt links to.
+struct Planted {
+    const char* label;
+    std::function<std::string(const TempDir&)> plant;  // a reason when it cannot be made here
+    const char* readError;                             // every operation reads first
+    const char* writeError;
+    std::function<void(const TempDir&, bool wrote)> check;
+};
+
+const std::string kTable = "last,Ann\r\nAnn,30\r\nBob,12\r\n";
+
+// The operations of StoreFiles, over a given folder, with the file's table after each.
+std::string RunOperation(int which, const fs::path& dir) {
+    const std::string file = Utf8(dir / "hi.txt");
+    const std::string tmp = Utf8(dir / "hi.tmp");
+    std::string name;
+    switch (which) {
+        case 0:
+            hs::ReadHighscoreFile(file, name);
+            break;
+        case 1:
+            hs::SaveHighscoreFile(file, tmp, "Bob", 5);
+            break;
+        default:
+            hs::StoreTableFile(file, tmp, std::vector<hs::Row>(hs::kMaxPlayers), {}, "Bob");
+            break;
+    }
+    return ReadBytes(dir / "hi.txt");
+}
+const char* const kOperationNames[] = {"read", "save", "store"};
+
+TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
+    const auto table = [](const TempDir& dir) {
+        WriteBytes(dir / "hi.txt", kTable);
+        return std::string();
+    };
+    const auto asStranger = [](const fs::path& path) {
+        return ::lchown(path.c_str(), 4242, 4242) == 0 ? std::string()
+                                                       : "cannot give a file away: not root";
+    };
+    const Planted cases[] = {
+        {"hi.tmp links to another file",
+         [&](const TempDir& dir) {
+             WriteBytes(dir / "victim.txt", "victim");
+             fs::create_symlink("victim.txt", dir / "hi.tmp");
+             return table(dir);
+         },
+         nullptr, nullptr,
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(ReadBytes(dir / "victim.txt"), "victim");
+             EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), fs::file_type::regular);
+         }},
+        {"hi.tmp is a dangling link",
+         [&](const TempDir& dir) {
+             fs::create_symlink("made.txt", dir / "hi.tmp");
+             return table(dir);
+         },
+         nullptr, nullptr,
+         [](const TempDir& dir, bool) { EXPECT_FALSE(fs::exists(dir / "made.txt")); }},
+        {"hi.tmp is a FIFO",
+         [&](const TempDir& dir) {
+             return MakeFifo(dir / "hi.tmp") ? table(dir) : "cannot make a FIFO here";
+         },
+         nullptr, nullptr, nullptr},
+        {"hi.tmp is another user's file",
+         [&](const TempDir& dir) {
+             WriteBytes(dir / "hi.tmp", "theirs");
+             table(dir);
+             return asStranger(dir / "hi.tmp");
+         },
+         nullptr, "Access denied",
+         [](const TempDir& dir, bool) { EXPECT_EQ(ReadBytes(dir / "hi.tmp"), "theirs"); }},
+        {"hi.tmp is another user's link",
+         [&](const TempDir& dir) {
+             WriteBytes(dir / "victim.txt", "victim");
+             fs::create_symlink("victim.txt", dir / "hi.tmp");
+             table(dir);
+             return asStranger(dir / "hi.tmp");
+         },
+         nullptr, "Access denied",
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(ReadBytes(dir / "victim.txt"), "victim");
+             EXPECT_TRUE(fs::is_symlink(dir / "hi.tmp"));
+         }},
+        {"hi.txt is a FIFO",
+         [](const TempDir& dir) {
+             return MakeFifo(dir / "hi.txt") ? std::string() : "cannot make a FIFO here";
+         },
+         "Access denied", "Access denied",
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(fs::status(dir / "hi.txt").type(), fs::file_type::fifo);
+         }},
+        {"hi.txt is a socket",
+         [](const TempDir& dir) {
+             return MakeSocket(dir / "hi.txt") ? std::string() : "cannot make a socket here";
+         },
+         "Access denied", "Access denied", nullptr},
+        {"hi.txt links to a device that never ends",
+         [](const TempDir& dir) {
+             fs::create_symlink("/dev/zero", dir / "hi.txt");
+             return std::string();
+         },
+         "Access denied", "Access denied", nullptr},
+        {"hi.txt is a dangling link",
+         [](const TempDir& dir) {
+             fs::create_symlink("elsewhere/hi.txt", dir / "hi.txt");
+             return std::string();
+         },
+         "File not found", "File not found",
+         [](const TempDir& dir, bool) { EXPECT_FALSE(fs::exists(dir / "elsewhere")); }},
+        {"hi.txt links to a table in another folder",
+         [](const TempDir& dir) {
+             fs::create_directory(dir / "synced");
+             WriteBytes(dir / "synced" / "table.txt", kTable);
+             fs::create_symlink("synced/table.txt", dir / "hi.txt");
+             return std::string();
+         },
+         nullptr, nullptr,
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(fs::read_symlink(dir / "hi.txt"), "synced/table.txt");
+             EXPECT_EQ(fs::symlink_status(dir / "synced" / "table.txt").type(),
+                       fs::file_type::regular);
+             EXPECT_EQ(fs::directory_iterator(dir / "synced")->path().filename(), "table.txt");
+         }},
+        {"hi.txt links to a link to a table",
+         [](const TempDir& dir) {
+             fs::create_directory(dir / "a");
+             fs::create_directory(dir / "b");
+             WriteBytes(dir / "b" / "table.txt", kTable);
+             fs::create_symlink("../b/table.txt", dir / "a" / "link.txt");
+             fs::create_symlink(dir / "a" / "link.txt", dir / "hi.txt");
+             return std::string();
+         },
+         nullptr, nullptr,
+         [](const TempDir& dir, bool) {
+             EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
+             EXPECT_TRUE(fs::is_symlink(dir / "a" / "link.txt"));
+             EXPECT_FALSE(fs::exists(dir / "a" / "hi.tmp"));
+             EXPECT_FALSE(fs::exists(dir / "b" / "hi.tmp"));
+         }},
+    };
+    for (const Planted& c : cases) {
+        for (int which = 0; which < 3; ++which) {
+            SCOPED_TRACE(std::string(c.label) + ", " + kOperationNames[which]);
+            TempDir plain;
+            WriteBytes(plain / "hi.txt", kTable);
+            const std::string expected = RunOperation(which, plain.path());
+
+            TempDir dir;
+            const std::string why = c.plant(dir);
+            if (!why.empty()) {
+                std::printf("  skipped \"%s\": %s\n", c.label, why.c_str());
+                break;
+            }
+            const std::vector<std::string> before = dir.Entries();
+            const std::string bytesBefore =
+                fs::is_regular_file(dir / "hi.txt") ? ReadBytes(dir / "hi.txt") : std::string();
+            const char* error = c.readError != nullptr ? c.readError
+                                : which > 0            ? c.writeError
+                                                       : nullptr;
+            if (error != nullptr) {
+                EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { RunOperation(which, dir.path()); }),
+                          error);
+                EXPECT_EQ(dir.Entries(), before);
+                if (fs::is_regular_file(dir / "hi.txt")) {
+                    EXPECT_EQ(ReadBytes(dir / "hi.txt"), bytesBefore);
+                }
+            } else {
+                EXPECT_EQ(RunOperation(which, dir.path()), expected);
+                std::vector<std::string> after = before;
+                if (which > 0) {  // a stale scratch file of the user's own is gone
+                    after.erase(std::remove(after.begin(), after.end(), "hi.tmp"), after.end());
+                }
+                EXPECT_EQ(dir.Entries(), after);
+            }
+            if (c.check) {
+                c.check(dir, error == nullptr && which > 0);
+            }
+        }
+    }
+}
+#endif
 
 }  // namespace

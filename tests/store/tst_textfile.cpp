@@ -45,7 +45,16 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
         {"NUL bytes", "a\0b\n\0\n"s, {"a\0b"s, "\0"s}},
         {"Ctrl-Z is no end of file", "a\x1a\nb\n", {"a\x1a", "b"}},
         {"bytes that are not UTF-8", "J\xf6rg,1\n\xff\xfe,2\n", {"J\xf6rg,1", "\xff\xfe,2"}},
-        {"byte-order mark kept", "\xef\xbb\xbflast,A\n", {"\xef\xbb\xbflast,A"}},
+        {"byte-order mark at the start skipped", "\xef\xbb\xbflast,A\n", {"last,A"}},
+        {"byte-order mark alone", "\xef\xbb\xbf", {}},
+        {"only the first of two marks skipped", "\xef\xbb\xbf\xef\xbb\xbf,1", {"\xef\xbb\xbf,1"}},
+        {"byte-order mark later kept",
+         "a\n\xef\xbb\xbf"
+         "b\n",
+         {"a",
+          "\xef\xbb\xbf"
+          "b"}},
+        {"half a mark kept", "\xef\xbbx\n", {"\xef\xbbx"}},
     };
     TempDir dir;
     for (const Split& c : cases) {
@@ -241,6 +250,24 @@ TEST_F(ReplaceTextFile, KeepsTheTargetsMode) {
     Replace({"new"});
     EXPECT_EQ(fs::status(file_).permissions(), mode);
     EXPECT_EQ(ReadBytes(file_), "new\r\n");
+}
+
+TEST_F(ReplaceTextFile, KeepsTheTargetsOwnerAndGroup) {
+    // A table shared by a group, or one saved by a game run with sudo, stays its owners'.
+    if (!RunningAsRoot()) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const std::pair<uid_t, gid_t> owners[] = {{1001, 5000}, {4242, 0}, {0, 0}};
+    for (const auto& [uid, gid] : owners) {
+        SCOPED_TRACE("owner " + std::to_string(uid) + ":" + std::to_string(gid));
+        WriteBytes(file_, old_);
+        ASSERT_EQ(::chown(file_.c_str(), uid, gid), 0);
+        fs::permissions(file_, fs::perms(0664));
+        Replace({"new"});
+        EXPECT_EQ(OwnerOf(file_), std::make_pair(uid, gid));
+        EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0664));
+        EXPECT_EQ(ReadBytes(file_), "new\r\n");
+    }
 }
 #endif
 
