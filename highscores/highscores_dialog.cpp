@@ -164,10 +164,10 @@ void TfHighScores::SetGridRow(int row, const hs::Row& value) {
     SetCell(row, 1, value.score);
 }
 
-void TfHighScores::ClearGrid(int rows) {
+void TfHighScores::ClearGrid(int rows, const std::vector<hs::Row>& filled) {
     sgHighScores->setRowCount(std::max(rows, hs::kMaxPlayers));
     for (int row = 0; row < DataRows(); ++row) {
-        SetGridRow(row, {});
+        SetGridRow(row, std::size_t(row) < filled.size() ? filled[std::size_t(row)] : hs::Row{});
     }
 }
 
@@ -185,14 +185,12 @@ std::string TfHighScores::CellBytes(int row, int column) const {
 }
 
 void TfHighScores::SetCell(int row, int column, const std::string& bytes) {
-    QTableWidgetItem* item = sgHighScores->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        sgHighScores->setItem(row, column, item);
-    }
-    item->setText(FromBytes(bytes));
+    // A new item, filled before it goes in: the grid hears of the cell once, not three times,
+    // which is most of what the load of a large table costs.
+    auto* item = new QTableWidgetItem(FromBytes(bytes));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setData(Qt::UserRole, QByteArray::fromStdString(bytes));
+    sgHighScores->setItem(row, column, item);
 }
 
 void LoadHighscoreGrid() {
@@ -200,10 +198,7 @@ void LoadHighscoreGrid() {
     f.ClearGrid();
     std::vector<std::string> lines = rtl::ReadTextLines(hs::kFileName);
     const std::vector<hs::Row> rows = hs::LoadTable(lines);
-    f.ClearGrid(int(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        f.SetGridRow(int(i), rows[i]);
-    }
+    f.ClearGrid(int(rows.size()), rows);
     f.LoadedLines = std::move(lines);
 }
 

@@ -34,8 +34,9 @@ public:
     hs::Row GridRow(int row) const;
     std::vector<hs::Row> GridRows() const;
     void SetGridRow(int row, const hs::Row& value);
-    // Empties the rows; the grid keeps at least 25 and grows to `rows`.
-    void ClearGrid(int rows = hs::kMaxPlayers);
+    // Empties the rows, or fills the first ones with `filled`; the grid keeps at least 25 and
+    // grows to `rows`. Each cell is written once.
+    void ClearGrid(int rows = hs::kMaxPlayers, const std::vector<hs::Row>& filled = {});
 
     // Fonts and label sizes, set before the first showing.
     void ApplyLook();
