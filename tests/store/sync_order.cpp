@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+//
+// The order that makes a save survive a power cut: the scratch file's data reach the disk before
+// the rename, and the rename reaches it with its folder. A killed process cannot show a missing
+// flush (the data survive in the system's cache), so the calls themselves are recorded: this
+// program is linked with the system calls wrapped (see CMakeLists.txt), and the wrappers note
+// each call before making it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "highscores/store.h"
+#include "platform/textfile.h"
+#include "platform/win32.h"
+#include "temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// One recorded call: what it was, the file it was about (by identity, which a rename keeps), and
+// for a rename its two names.
+struct Call {
+    std::string what;
+    std::string file;
+    std::string from;
+    std::string to;
+    bool operator==(const Call& other) const {
+        return what == other.what && file == other.file && from == other.from && to == other.to;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Call& call) {
+    return out << call.what << "(" << call.file << call.from << (call.to.empty() ? "" : " -> ")
+               << call.to << ")";
+}
+
+std::vector<Call> g_calls;
+bool g_recording = false;
+
+#ifdef _WIN32
+std::string Identity(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        return "?";
+    }
+    return std::to_string(info.dwVolumeSerialNumber) + ":" +
+           std::to_string((std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+std::string Identity(const fs::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::string identity = Identity(file);
+    CloseHandle(file);
+    return identity;
+}
+
+std::string Narrow(const wchar_t* wide) {
+    return fs::path(wide).u8string();
+}
+#else
+std::string Identity(const struct stat& info) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+std::string Identity(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return Identity(info);
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+// Calls into the system go through the import table, so its entries are what is wrapped.
+extern "C" {
+extern decltype(&FlushFileBuffers) __real___imp_FlushFileBuffers;
+extern decltype(&MoveFileExW) __real___imp_MoveFileExW;
+
+BOOL WINAPI RecordFlush(HANDLE file) {
+    if (g_recording) {
+        g_calls.push_back({"flush", Identity(file), "", ""});
+    }
+    return __real___imp_FlushFileBuffers(file);
+}
+
+BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (g_recording) {
+        const bool durable =
+            (flags & MOVEFILE_WRITE_THROUGH) != 0 && (flags & MOVEFILE_REPLACE_EXISTING) != 0;
+        g_calls.push_back(
+            {durable ? "move, written through" : "move", "", Narrow(from), Narrow(to)});
+    }
+    return __real___imp_MoveFileExW(from, to, flags);
+}
+
+decltype(&FlushFileBuffers) __wrap___imp_FlushFileBuffers = RecordFlush;
+decltype(&MoveFileExW) __wrap___imp_MoveFileExW = RecordMove;
+}
+#else
+extern "C" {
+int __real_fsync(int fd);
+int __real_rename(const char* from, const char* to);
+
+int __wrap_fsync(int fd) {
+    if (g_recording) {
+        struct stat info {};
+        ::fstat(fd, &info);
+        g_calls.push_back(
+            {S_ISDIR(info.st_mode) ? "sync folder" : "sync file", Identity(info), "", ""});
+    }
+    return __real_fsync(fd);
+}
+
+int __wrap_rename(const char* from, const char* to) {
+    if (g_recording) {
+        g_calls.push_back({"rename", "", from, to});
+    }
+    return __real_rename(from, to);
+}
+}
+#endif
+
+namespace {
+
+// The calls `action` makes, and nothing before or after it.
+template <class Action>
+std::vector<Call> Recorded(Action action) {
+    g_calls.clear();
+    g_recording = true;
+    action();
+    g_recording = false;
+    return g_calls;
+}
+
+// What a replace of `table` must do, `scratch` being the scratch file beside it.
+std::vector<Call> Expected(const fs::path& table, const fs::path& scratch) {
+#ifdef _WIN32
+    return {{"flush", Identity(table), "", ""},
+            {"move, written through", "", Utf8(scratch), Utf8(table)}};
+#else
+    return {{"sync file", Identity(table), "", ""},
+            {"rename", "", Utf8(scratch), Utf8(table)},
+            {"sync folder", Identity(table.parent_path()), "", ""}};
+#endif
+}
+
+TEST(SyncOrder, ScratchFileFlushedThenRenamedThenItsFolderFlushed) {
+    TempDir dir;
+    const fs::path file = dir / "hi.txt";
+    const fs::path tmp = dir / "hi.tmp";
+    const std::string table = "last,Ann\r\nAnn,30\r\n";
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"replace", [&] { rtl::ReplaceTextFile(Utf8(file), Utf8(tmp), {"last,Bob"}); }},
+        {"save", [&] { hs::SaveHighscoreFile(Utf8(file), Utf8(tmp), "Bob", 5); }},
+        {"store",
+         [&] {
+             hs::StoreTableFile(Utf8(file), Utf8(tmp), std::vector<hs::Row>(hs::kMaxPlayers), {},
+                                "Bob");
+         }},
+    };
+    for (const auto& [label, operation] : operations) {
+        SCOPED_TRACE(label);
+        WriteBytes(file, table);
+        const std::vector<Call> calls = Recorded(operation);
+        EXPECT_EQ(calls, Expected(file, tmp));
+    }
+}
+
+#ifndef _WIN32
+TEST(SyncOrder, ThroughALinkTheFileItPointsToAndItsFolder) {
+    TempDir dir;
+    fs::create_directory(dir / "synced");
+    const fs::path target = dir / "synced" / "table.txt";
+    WriteBytes(target, "last,Ann\r\n");
+    fs::create_symlink("synced/table.txt", dir / "hi.txt");
+    const std::vector<Call> calls = Recorded(
+        [&] { rtl::ReplaceTextFile(Utf8(dir / "hi.txt"), Utf8(dir / "hi.tmp"), {"last,Bob"}); });
+    const fs::path real = fs::canonical(target);
+    EXPECT_EQ(calls, Expected(real, real.parent_path() / "hi.tmp"));
+}
+#endif
+
+}  // namespace
