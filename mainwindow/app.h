@@ -1,7 +1,14 @@
 // Start-up: both windows built from their forms, the global references set first.
 #pragma once
 
+#include <QIcon>
+
 // Creates the main window (fKeldro) and then the hidden high-score dialog (fHighScores).
 void CreateWindows();
 // Destroys both; the references become null.
 void DestroyWindows();
+
+// The window icon: offered at 16, 32 and 48 logical pixels, each drawn from the program's own
+// images at the screen's density, so a scale of 2 gets 32, 64 and 96 device pixels. An image is
+// decoded only when a size is asked for, which keeps the large ones out of a normal start.
+QIcon ApplicationIcon();

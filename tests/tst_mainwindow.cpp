@@ -1,9 +1,11 @@
 // Start-up and the main window as the player first sees it.
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "mainwindow/app.h"
 #include "support/game.h"
 
 Q_DECLARE_METATYPE(QRect)
@@ -25,6 +27,9 @@ private slots:
     void everyControlHasAnAccessibleName();
     void resizingMovesNothing();
     void aboutBox();
+    void windowIconListsLogicalSizes();
+    void windowIconAtDensity_data();
+    void windowIconAtDensity();
 };
 
 void MainWindowTest::startsWithLastPlayer() {
@@ -288,6 +293,74 @@ void MainWindowTest::aboutBox() {
     const QString last = box.text.mid(box.text.lastIndexOf("\r\n") + 2);
     QVERIFY(last.contains("1.0"));
     QVERIFY(!last.contains('\n') && !last.isEmpty());
+}
+
+// The same picture up to the rounding of premultiplied alpha, which scaling and painting bring.
+static bool samePicture(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 1 || qAbs(qGreen(p) - qGreen(q)) > 1 ||
+                qAbs(qBlue(p) - qBlue(q)) > 1 || qAbs(qAlpha(p) - qAlpha(q)) > 1)
+                return false;
+        }
+    return true;
+}
+
+// The window system lists these sizes and asks for each at its density.
+void MainWindowTest::windowIconListsLogicalSizes() {
+    const QIcon icon = ApplicationIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+}
+
+void MainWindowTest::windowIconAtDensity_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("source");  // the image it is drawn from
+    QTest::newRow("16 at 1") << 16 << 1.0 << 16;
+    QTest::newRow("32 at 1") << 32 << 1.0 << 32;
+    QTest::newRow("48 at 1") << 48 << 1.0 << 48;
+    QTest::newRow("16 at 2") << 16 << 2.0 << 32;
+    QTest::newRow("32 at 2") << 32 << 2.0 << 64;
+    QTest::newRow("48 at 2, from the larger image") << 48 << 2.0 << 128;
+    QTest::newRow("48 at 1.5") << 48 << 1.5 << 128;
+    QTest::newRow("48 at 6, beyond the largest") << 48 << 6.0 << 256;
+}
+
+// Each size comes at its device pixels, taken from the nearest image that is not smaller.
+void MainWindowTest::windowIconAtDensity() {
+    QFETCH(int, size);
+    QFETCH(qreal, dpr);
+    QFETCH(int, source);
+    const int px = qRound(size * dpr);
+    const QPixmap pixmap = ApplicationIcon().pixmap(QSize(size, size), dpr);
+    QCOMPARE(pixmap.devicePixelRatio(), dpr);
+    QImage got = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    got.setDevicePixelRatio(1);
+    QCOMPARE(got.size(), QSize(px, px));
+    QImage want = QImage(QString(":/icons/keldro-%1.png").arg(source));
+    QVERIFY(!want.isNull());
+    if (source == px) {
+        QCOMPARE(got, want.convertToFormat(QImage::Format_ARGB32));
+    } else {
+        want = want.scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY2(samePicture(got, want),
+                 qPrintable(QString("not the %1 px image scaled to %2").arg(source).arg(px)));
+    }
+
+    // Painted onto a surface of that density, the icon fills it at full resolution.
+    QImage surface(px, px, QImage::Format_ARGB32);
+    surface.setDevicePixelRatio(dpr);
+    surface.fill(Qt::transparent);
+    QPainter painter(&surface);
+    ApplicationIcon().paint(&painter, QRect(0, 0, size, size));
+    painter.end();
+    surface.setDevicePixelRatio(1);
+    QVERIFY2(samePicture(surface, got), "the painted icon differs from its pixmap");
 }
 
 QTEST_MAIN(MainWindowTest)
