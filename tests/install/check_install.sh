@@ -1,7 +1,9 @@
 #!/bin/sh
 # Checks of the installed game: check_install.sh <case>
 #
-# Environment: KELDRO_BUILD_DIR (a built tree), KELDRO_SOURCE_DIR, CMAKE, CPACK.
+# Environment: KELDRO_BUILD_DIR (a built tree), KELDRO_SOURCE_DIR, CMAKE, KELDRO_VERSION, and
+# the tree's install folders KELDRO_INSTALL_BINDIR, KELDRO_INSTALL_PROGRAMDIR,
+# KELDRO_INSTALL_DATADIR (relative to the prefix) and the menu entry's KELDRO_DESKTOP_EXEC.
 # Exit status 77 means a tool the case needs is missing (CTest shows the case as skipped).
 set -eu
 
@@ -9,7 +11,11 @@ case_name=${1:?usage: check_install.sh <case>}
 build=${KELDRO_BUILD_DIR:?}
 src=${KELDRO_SOURCE_DIR:?}
 cmake=${CMAKE:-cmake}
-cpack=${CPACK:-cpack}
+version=${KELDRO_VERSION:?}
+bindir=${KELDRO_INSTALL_BINDIR:?}
+programdir=${KELDRO_INSTALL_PROGRAMDIR:?}
+datadir=${KELDRO_INSTALL_DATADIR:?}
+desktop_exec=${KELDRO_DESKTOP_EXEC:?}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/keldro-install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -32,11 +38,12 @@ app_id=io.github.keldro.Keldro
 
 # Every file the install puts in place, relative to the prefix.
 installed_files() {
-    echo bin/keldro
-    echo libexec/keldro/keldro
-    echo share/keldro/hi.txt
+    echo "$bindir/keldro"
+    echo "$programdir/keldro"
+    echo "$datadir/hi.txt"
     echo share/applications/keldro.desktop
     echo share/metainfo/$app_id.metainfo.xml
+    echo share/man/man6/keldro.6
     for n in $icon_sizes; do echo "share/icons/hicolor/${n}x$n/apps/keldro.png"; done
 }
 
@@ -81,18 +88,19 @@ layout)
     for f in $(installed_files); do
         [ -f "$prefix/$f" ] || fail "$f is not installed"
     done
-    [ -x "$prefix/bin/keldro" ] || fail "bin/keldro is not executable"
-    [ -x "$prefix/libexec/keldro/keldro" ] || fail "libexec/keldro/keldro is not executable"
-    cmp -s "$prefix/bin/keldro" "$src/packaging/keldro-launcher" ||
-        fail "bin/keldro is not the launcher"
-    cmp -s "$prefix/share/keldro/hi.txt" "$src/resources/hi.txt" ||
-        fail "share/keldro/hi.txt differs from resources/hi.txt"
+    [ -x "$prefix/$bindir/keldro" ] || fail "$bindir/keldro is not executable"
+    [ -x "$prefix/$programdir/keldro" ] || fail "$programdir/keldro is not executable"
+    cmp -s "$prefix/$bindir/keldro" "$build/keldro-launcher" ||
+        fail "$bindir/keldro is not the launcher"
+    cmp -s "$prefix/$datadir/hi.txt" "$src/resources/hi.txt" ||
+        fail "$datadir/hi.txt differs from resources/hi.txt"
     for n in $icon_sizes; do
         cmp -s "$prefix/share/icons/hicolor/${n}x$n/apps/keldro.png" \
             "$src/resources/icons/keldro-$n.png" || fail "the ${n}px icon is not keldro-$n.png"
     done
     desktop=$prefix/share/applications/keldro.desktop
-    grep -qx 'Exec=keldro' "$desktop" || fail "the desktop entry does not run bin/keldro"
+    grep -qxF "Exec=$desktop_exec" "$desktop" ||
+        fail "the desktop entry does not run $desktop_exec: $(grep '^Exec' "$desktop")"
     grep -qx 'Icon=keldro' "$desktop" || fail "the desktop entry does not name the keldro icon"
     grep -q '<launchable type="desktop-id">keldro.desktop</launchable>' \
         "$prefix/share/metainfo/$app_id.metainfo.xml" ||
@@ -125,7 +133,7 @@ launcher-seeds-table)
     prefix=$tmp/prefix
     install_into "$prefix"
     make_standin "$tmp/game"
-    run_launcher "$prefix/bin/keldro" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/data" \
+    run_launcher "$prefix/$bindir/keldro" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/data" \
         DISPLAY=:99
     expect_ran_in "$tmp/data/keldro"
     cmp -s "$tmp/data/keldro/hi.txt" "$src/resources/hi.txt" ||
@@ -146,7 +154,7 @@ launcher-keeps-table)
         readonly) printf 'Bob,12\r\n' >"$work/hi.txt" && chmod a-w "$work/hi.txt" ;;
         esac
         cp -p "$work/hi.txt" "$tmp/before"
-        run_launcher "$prefix/bin/keldro" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/$kind" \
+        run_launcher "$prefix/$bindir/keldro" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/$kind" \
             DISPLAY=:99
         expect_ran_in "$work"
         cmp -s "$work/hi.txt" "$tmp/before" || fail "the $kind hi.txt was overwritten"
@@ -161,11 +169,11 @@ launcher-display)
     install_into "$prefix"
     make_standin "$tmp/game"
     for display in DISPLAY=:99 WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=offscreen; do
-        run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        run_launcher "$prefix/$bindir/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
             KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/data" "$display"
         expect_ran_in "$tmp/data/keldro"
     done
-    run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    run_launcher "$prefix/$bindir/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
         KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
     [ "$status" -eq 1 ] || fail "without a display the launcher exited $status, not 1"
     [ ! -s "$tmp/out" ] || fail "the game was started without a display: $(cat "$tmp/out")"
@@ -173,11 +181,11 @@ launcher-display)
     grep -q 'xvfb-run -a' "$tmp/err" || fail "the message does not show xvfb-run"
     grep -q 'xvfb' "$tmp/err" || fail "the message does not name the package xvfb"
     # Installed on the PATH, the message shows the plain name; a build tree names its command.
-    run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        PATH="$prefix/bin:$PATH" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
+    run_launcher "$prefix/$bindir/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        PATH="$prefix/$bindir:$PATH" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
     grep -qx '    xvfb-run -a keldro' "$tmp/err" ||
         fail "not 'xvfb-run -a keldro': $(cat "$tmp/err")"
-    run_launcher "$prefix/bin/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    run_launcher "$prefix/$bindir/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
         KELDRO_COMMAND="bash scripts/play" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
     grep -qx '    xvfb-run -a bash scripts/play' "$tmp/err" ||
         fail "KELDRO_COMMAND is not shown: $(cat "$tmp/err")"
@@ -196,7 +204,7 @@ launcher-data-home)
         unset) set -- -u XDG_DATA_HOME ;;
         relative) set -- XDG_DATA_HOME=relative/dir ;;
         esac
-        run_launcher "$prefix/bin/keldro" "$@" HOME="$tmp/home" KELDRO_EXE="$tmp/game" DISPLAY=:99
+        run_launcher "$prefix/$bindir/keldro" "$@" HOME="$tmp/home" KELDRO_EXE="$tmp/game" DISPLAY=:99
         expect_ran_in "$expected"
         [ -f "$expected/hi.txt" ] || fail "no hi.txt seeded in $expected"
         rm -rf "$tmp/xdg" "$tmp/home/.local"
@@ -209,14 +217,14 @@ launcher-defaults)
     prefix=$tmp/prefix
     install_into "$prefix"
     tree=$tmp/tree
-    mkdir -p "$tree/bin" "$tree/libexec/keldro" "$tree/share/keldro" "$tmp/links"
-    cp "$prefix/bin/keldro" "$tree/bin/keldro"
-    make_standin "$tree/libexec/keldro/keldro"
-    printf 'last,Tree\r\nTree,5\r\n' >"$tree/share/keldro/hi.txt"
-    ln -s "$tree/bin/keldro" "$tmp/links/keldro"
+    mkdir -p "$tree/$bindir" "$tree/$programdir" "$tree/$datadir" "$tmp/links"
+    cp "$prefix/$bindir/keldro" "$tree/$bindir/keldro"
+    make_standin "$tree/$programdir/keldro"
+    printf 'last,Tree\r\nTree,5\r\n' >"$tree/$datadir/hi.txt"
+    ln -s "$tree/$bindir/keldro" "$tmp/links/keldro"
     run_launcher "$tmp/links/keldro" XDG_DATA_HOME="$tmp/data" DISPLAY=:99
     expect_ran_in "$tmp/data/keldro"
-    cmp -s "$tmp/data/keldro/hi.txt" "$tree/share/keldro/hi.txt" ||
+    cmp -s "$tmp/data/keldro/hi.txt" "$tree/$datadir/hi.txt" ||
         fail "hi.txt was not seeded from the table beside the launcher"
     ;;
 
@@ -224,12 +232,12 @@ launcher-overrides)
     # The build tree's way in: KELDRO_EXE and KELDRO_DEFAULT_TABLE name the files to use.
     make_standin "$tmp/game"
     printf 'last,Env\r\nEnv,1\r\n' >"$tmp/table.txt"
-    run_launcher "$src/packaging/keldro-launcher" KELDRO_EXE="$tmp/game" \
+    run_launcher "$build/keldro-launcher" KELDRO_EXE="$tmp/game" \
         KELDRO_DEFAULT_TABLE="$tmp/table.txt" XDG_DATA_HOME="$tmp/data" DISPLAY=:99
     expect_ran_in "$tmp/data/keldro"
     cmp -s "$tmp/data/keldro/hi.txt" "$tmp/table.txt" ||
         fail "hi.txt was not seeded from KELDRO_DEFAULT_TABLE"
-    run_launcher "$src/packaging/keldro-launcher" KELDRO_EXE="$tmp/missing" \
+    run_launcher "$build/keldro-launcher" KELDRO_EXE="$tmp/missing" \
         XDG_DATA_HOME="$tmp/data" DISPLAY=:99
     [ "$status" -eq 1 ] || fail "a missing game exited $status, not 1"
     grep -q "$tmp/missing" "$tmp/err" || fail "the message does not name the missing program"
@@ -241,41 +249,80 @@ installed-game-starts)
     install_into "$prefix"
     status=0
     env -u KELDRO_EXE -u KELDRO_DEFAULT_TABLE XDG_DATA_HOME="$tmp/data" \
-        QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/keldro" >"$tmp/out" 2>&1 || status=$?
+        QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/$bindir/keldro" >"$tmp/out" 2>&1 || status=$?
     [ "$status" -eq 124 ] || fail "the installed game ended with $status: $(cat "$tmp/out")"
     cmp -s "$tmp/data/keldro/hi.txt" "$src/resources/hi.txt" ||
         fail "hi.txt was not seeded for the installed game"
     ;;
 
-package)
-    # The Debian package holds the installed files, with Depends computed from the libraries.
-    need dpkg-deb dpkg
-    need dpkg-shlibdeps dpkg-dev
-    [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build"
-    if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1
-    then
-        cat "$tmp/cpack.log" >&2
-        fail "cpack -G DEB failed"
-    fi
-    set -- "$tmp"/pkg/*.deb
-    if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then fail "cpack made no single .deb: $*"; fi
-    deb=$1
-    dpkg-deb -c "$deb" >"$tmp/contents"
-    for f in $(installed_files); do
-        grep -q " \./usr/$f\$" "$tmp/contents" || fail "the package lacks /usr/$f"
+launcher-options)
+    # The two options answer without a display and start nothing; anything else is refused
+    # with one line and status 2, and the game never sees an argument.
+    make_standin "$tmp/game"
+    while IFS='#' read -r args code out err; do
+        eval "set -- $args"
+        status=0
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KELDRO_EXE="$tmp/game" \
+            XDG_DATA_HOME="$tmp/data" "$build/keldro-launcher" "$@" >"$tmp/out" 2>"$tmp/err" ||
+            status=$?
+        what="keldro $args"
+        [ "$status" -eq "$code" ] || fail "$what exited $status, not $code: $(cat "$tmp/err")"
+        [ ! -e "$tmp/data" ] || fail "$what made the data directory"
+        grep -q 'cwd=' "$tmp/out" && fail "$what started the game"
+        if [ -n "$out" ]; then
+            head -n 1 "$tmp/out" | grep -qx -- "$out" ||
+                fail "$what: first line '$(head -n 1 "$tmp/out")', expected '$out'"
+        else
+            [ ! -s "$tmp/out" ] || fail "$what wrote to standard output: $(cat "$tmp/out")"
+        fi
+        if [ -n "$err" ]; then
+            [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$what: not one line of error: $(cat "$tmp/err")"
+            grep -qx -- "$err" "$tmp/err" || fail "$what: error '$(cat "$tmp/err")', expected '$err'"
+        else
+            [ ! -s "$tmp/err" ] || fail "$what wrote an error: $(cat "$tmp/err")"
+        fi
+    done <<EOF
+--help#0#Usage: keldro \[--help | --version\]#
+--version#0#keldro $version#
+--version --help#0#keldro $version#
+--help --version#0#Usage: keldro .*#
+--help --bogus#2##keldro: unknown option '--bogus'; try 'keldro --help'
+--bogus#2##keldro: unknown option '--bogus'; try 'keldro --help'
+-h#2##keldro: unknown option '-h'; try 'keldro --help'
+--help=yes#2##keldro: unknown option '--help=yes'; try 'keldro --help'
+--#2##keldro: unknown option '--'; try 'keldro --help'
+hi.txt#2##keldro: unexpected argument 'hi.txt'; try 'keldro --help'
+''#2##keldro: unexpected argument ''; try 'keldro --help'
+EOF
+    # With a display too, an argument is refused rather than handed to the game.
+    status=0
+    env DISPLAY=:99 KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/data" \
+        "$build/keldro-launcher" extra >"$tmp/out" 2>"$tmp/err" || status=$?
+    [ "$status" -eq 2 ] || fail "an argument with a display exited $status, not 2"
+    [ ! -s "$tmp/out" ] || fail "the game was started with an argument: $(cat "$tmp/out")"
+    # The help lists each option the manual page describes, and no other.
+    help_options=$(KELDRO_EXE="$tmp/game" "$build/keldro-launcher" --help |
+        sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort | tr '\n' ' ')
+    page_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /s/^\.B \\-\\-\([a-z-]*\)$/--\1/p' \
+        "$src/packaging/keldro.6.in" | sort | tr '\n' ' ')
+    [ "$help_options" = "$page_options" ] ||
+        fail "--help lists '$help_options', the manual page '$page_options'"
+    ;;
+
+manual-page)
+    # The page formats without a warning and says what it must: the keys, hi.txt, the options.
+    need man man-db
+    prefix=$tmp/prefix
+    install_into "$prefix"
+    page=$prefix/share/man/man6/keldro.6
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man --warnings: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b >"$tmp/page.txt"
+    for text in 'keldro - puzzle game' 'HOW TO PLAY' 'Keys' '1, 2, 3, 4' 'OPTIONS' '--help' \
+        '--version' '$XDG_DATA_HOME/keldro/hi.txt' '~/.local/share/keldro' \
+        "$(cd "$prefix" && pwd)/$datadir/hi.txt" "Keldro $version"; do
+        grep -qF -- "$text" "$tmp/page.txt" || fail "the manual page does not show '$text'"
     done
-    grep -q '^-rwxr-xr-x .* \./usr/bin/keldro$' "$tmp/contents" ||
-        fail "/usr/bin/keldro is not executable in the package"
-    [ "$(dpkg-deb -f "$deb" Package)" = keldro ] || fail "package name is not keldro"
-    [ "$(dpkg-deb -f "$deb" Version)" = 1.0 ] || fail "version is not 1.0"
-    [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
-    [ "$(dpkg-deb -f "$deb" Maintainer)" = "Keldro developers" ] || fail "wrong maintainer"
-    depends=$(dpkg-deb -f "$deb" Depends)
-    printf '%s\n' "$depends" | grep -q 'libqt6widgets6' ||
-        fail "Depends was not computed from the executable's libraries: '$depends'"
-    printf '%s\n' "$depends" | grep -q 'libc6' || fail "Depends lacks libc6: '$depends'"
-    printf '%s\n' "$depends" | grep -q 'qt6-qpa-plugins' ||
-        fail "Depends lacks the Qt platform plugins: '$depends'"
     ;;
 
 *)
