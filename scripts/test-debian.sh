@@ -177,11 +177,10 @@ else
         pass "the package installs"
         home=$out/home
         mkdir -p "$home"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" \
-            >/dev/null 2>&1 &
-        xpid=$!
-        for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-        display=:$(cat "$out/display")
+        . "$root/scripts/xvfb.sh"
+        start_xvfb || fail "no virtual display"
+        xpid=$XVFB_PID
+        display=${DISPLAY:-}
         exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/keldro.desktop)
         # A desktop session's environment, with neither /usr/games nor a build tree's overrides.
         env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
