@@ -1,5 +1,6 @@
 #include "platform/shape.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -59,6 +60,8 @@ QColor ToQColor(TColor color) {
 }
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (InstallShapeAccessibility(), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -173,4 +176,24 @@ void TShape::paintEvent(QPaintEvent*) {
 void TShape::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     emit mouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TShape::setAccessibleTexts(QAccessible::Role role, AccessibleTexts texts) {
+    accessibleRole_ = role;
+    accessibleTexts_ = std::move(texts);
+}
+
+QString TShape::accessibleText(QAccessible::Text t) const {
+    return accessibleTexts_ ? accessibleTexts_(t) : QString();
+}
+
+void TShape::press() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal != nullptr && modal != window()) || !isVisible()) {
+        return;
+    }
+    const QPointF centre = QRectF(rect()).center();
+    QMouseEvent event(QEvent::MouseButtonPress, centre, mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &event);
 }

@@ -1,7 +1,9 @@
 // A plain figure with a fill and an outline that reports every mouse press.
 #pragma once
 
+#include <QAccessible>
 #include <QWidget>
+#include <functional>
 
 #include "platform/colors.h"
 
@@ -37,6 +39,19 @@ public:
     // The figure's points in widget pixels: the polygon of a star or triangle.
     QPolygon figurePolygon() const;
 
+    // How a screen reader sees the shape: its role, and texts that are asked for only while one
+    // reads them, so they cost nothing otherwise. A button offers the press action; its
+    // Accelerator text is the key that does the same. Without texts a shape is a plain filler
+    // named by its accessibleName.
+    using AccessibleTexts = std::function<QString(QAccessible::Text)>;
+    void setAccessibleTexts(QAccessible::Role role, AccessibleTexts texts);
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    QString accessibleText(QAccessible::Text t) const;
+
+    // Presses the shape as a mouse button would: the window's press hooks see it first, and
+    // nothing happens while a modal window keeps the mouse from this one.
+    void press();
+
 signals:
     void mouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                    int y);
@@ -52,7 +67,12 @@ private:
     TColor brush_ = clWhite;
     TColor pen_ = clBlack;
     int penWidth_ = 1;
+    QAccessible::Role accessibleRole_ = QAccessible::Client;
+    AccessibleTexts accessibleTexts_;
 };
+
+// Gives every shape the accessible interface above; the shape's constructor calls it once.
+void InstallShapeAccessibility();
 
 // "clLime" -> clLime; "$00BBGGRR" hexadecimal; false for an unknown name.
 bool StringToColor(const QString& name, TColor& color);
