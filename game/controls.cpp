@@ -51,6 +51,7 @@ void TfKeldro::mGameNewClick(QObject*) {
     }
     btStart->setEnabled(true);
     btStart->setText(QStringLiteral("Start"));
+    boardChanged();
 }
 
 void TfKeldro::btStartClick(QObject*) {

@@ -4,6 +4,7 @@
 
 #include "highscores/highscore_file.h"
 #include "highscores/store.h"
+#include "mainwindow/accessible_board.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -57,6 +58,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
 
     ConnectHandlers();
     Guarded([this] { FormCreate(this); });
+    Accessible = std::make_unique<AccessibleBoard>(*this);
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run

@@ -5,11 +5,13 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/drop_rules.h"
 #include "ui_keldro.h"
 
+class AccessibleBoard;
 class QLabel;
 class QLineEdit;
 
@@ -72,6 +74,11 @@ public:
     void ArrowDown(int c);
     // Shows or hides the blib in slot s together with its number.
     void ShowSlot(int s, bool shown);
+
+    // What the board tells a screen reader; boardChanged() after the board changed sends the
+    // events for what it now tells, and costs nothing while no screen reader runs.
+    std::unique_ptr<AccessibleBoard> Accessible;
+    void boardChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -24,7 +24,6 @@ private slots:
     void creationOrderPaintsBlibsOnTop();
     void fontsAndLook();
     void menu();
-    void everyControlHasAnAccessibleName();
     void resizingMovesNothing();
     void aboutBox();
     void windowIconListsLogicalSizes();
@@ -247,25 +246,6 @@ void MainWindowTest::menu() {
     QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
     QCOMPARE(captions(w.mHelp), QStringList({"About"}));
     QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
-}
-
-void MainWindowTest::everyControlHasAnAccessibleName() {
-    GameFixture game;
-    QSet<QString> names;
-    int controls = 0;
-    for (QWidget* child :
-         game.w().centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QLabel*>(child) && !child->objectName().startsWith("la")) {
-            continue;  // a label is the name of the box beside it
-        }
-        if (child->objectName().isEmpty() || child->objectName().startsWith("Shape")) {
-            continue;  // the blibs, and the strips that open the columns
-        }
-        ++controls;
-        QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
-        names.insert(child->accessibleName());
-    }
-    QCOMPARE(names.size(), controls);
 }
 
 void MainWindowTest::resizingMovesNothing() {

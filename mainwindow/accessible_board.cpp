@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+#include "mainwindow/accessible_board.h"
+
+#include <QLabel>
+
+#include "mainwindow/keldro.h"
+
+namespace board_text {
+
+QString Column(int c, const QStringList& blibs, const QString& total, int strikes) {
+    const QString content = strikes >= 3      ? QStringLiteral("closed")
+                            : blibs.isEmpty() ? QStringLiteral("empty")
+                                              : blibs.join(QStringLiteral(", "));
+    return QStringLiteral("Column %1: %2; total %3; strikes %4 of 3")
+        .arg(c + 1)
+        .arg(content, total)
+        .arg(strikes);
+}
+
+QString StrikeBar(int c, int strikes) {
+    return QStringLiteral("Column %1 strikes: %2 of 3%3")
+        .arg(c + 1)
+        .arg(strikes)
+        .arg(strikes >= 3 ? QStringLiteral(", closed") : QString());
+}
+
+QString NextBlib(const QString& number, int column) {
+    return column < 0 ? QStringLiteral("Next blib %1, not drawn yet").arg(number)
+                      : QStringLiteral("Next blib %1, to column %2").arg(number).arg(column + 1);
+}
+
+QString Marker(int column) {
+    return column < 0 ? QStringLiteral("Column marker")
+                      : QStringLiteral("Column marker over column %1").arg(column + 1);
+}
+
+QString Arrow(int c) {
+    return QStringLiteral("Drop into column %1").arg(c + 1);
+}
+
+QString ArrowDescription(int c) {
+    return QStringLiteral("Drops the next blib into column %1 at once; key %1 does the same")
+        .arg(c + 1);
+}
+
+QString Blib(const QString& number) {
+    return QStringLiteral("Blib %1").arg(number);
+}
+
+QString BlibPlace(int c, int k) {
+    return QStringLiteral("Column %1, place %2 from the bottom").arg(c + 1).arg(k);
+}
+
+}  // namespace board_text
+
+namespace {
+
+const QString kColumnRules = QStringLiteral(
+    "Its blibs from the bottom up, its total and its strikes. A total of 20 scores a point and "
+    "empties the column; going over 20, or five blibs short of 20, is a strike; the third "
+    "strike closes the column.");
+const QString kBarColours =
+    QStringLiteral("Lime for no strike, then yellow, orange, and red for the third.");
+const QString kNextBlibRule = QStringLiteral(
+    "Drops into the marked column when the time runs out, or at once into the column of the "
+    "arrow pressed.");
+
+}  // namespace
+
+AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
+    using Text = QAccessible::Text;
+    tell(w.shNextBlib, QAccessible::Graphic, [this](Text t) { return nextBlibText(t); });
+    tell(w.shNextCol, QAccessible::Graphic, [this](Text t) { return markerText(t); });
+    TShape* const columns[] = {w.shCol1, w.shCol2, w.shCol3, w.shCol4};
+    TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    for (int c = 0; c < kColumns; ++c) {
+        tell(columns[c], QAccessible::Graphic, [this, c](Text t) { return columnText(c, t); });
+        tell(w.BustBars[c], QAccessible::Graphic, [this, c](Text t) { return barText(c, t); });
+        tell(arrows[c], QAccessible::Button, [c](Text t) {
+            switch (t) {
+                case QAccessible::Name:
+                    return board_text::Arrow(c);
+                case QAccessible::Description:
+                    return board_text::ArrowDescription(c);
+                case QAccessible::Accelerator:
+                    return QString::number(c + 1);
+                default:
+                    return QString();
+            }
+        });
+    }
+    for (int s = 1; s <= kColumns * kSlotsPerColumn; ++s) {
+        tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return blibText(s, t); });
+    }
+}
+
+AccessibleBoard::~AccessibleBoard() {
+    for (const Told& told : told_) {
+        told.shape->setAccessibleTexts(QAccessible::Client, {});
+    }
+}
+
+void AccessibleBoard::tell(TShape* shape, QAccessible::Role role,
+                           std::function<QString(QAccessible::Text)> texts) {
+    shape->setAccessibleTexts(role, std::move(texts));
+    told_.push_back({shape, QString(), QString()});
+}
+
+int AccessibleBoard::Strikes(const TShape* bar) {
+    int strikes = 0;
+    for (TColor c = clLime; c != bar->brushColor() && strikes < 3; c = NextBustColor(c)) {
+        ++strikes;
+    }
+    return strikes;
+}
+
+int AccessibleBoard::markedColumn() const {
+    if (w_.shNextCol->isHidden()) {
+        return -1;
+    }
+    return (w_.shNextCol->x() - w_.shCol1->x()) / kColumnPitch;
+}
+
+QString AccessibleBoard::columnText(int c, QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        return kColumnRules;
+    }
+    if (t != QAccessible::Name) {
+        return {};
+    }
+    QStringList blibs;
+    for (int k = 1; k <= kSlotsPerColumn; ++k) {
+        const int s = kSlotsPerColumn * c + k;
+        if (!w_.Blibs[s]->isHidden()) {
+            blibs << w_.BlibLabels[s]->text();
+        }
+    }
+    return board_text::Column(c, blibs, w_.TotalEdits[c]->text(), Strikes(w_.BustBars[c]));
+}
+
+QString AccessibleBoard::barText(int c, QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        return kBarColours;
+    }
+    return t == QAccessible::Name ? board_text::StrikeBar(c, Strikes(w_.BustBars[c])) : QString();
+}
+
+QString AccessibleBoard::nextBlibText(QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        return kNextBlibRule;
+    }
+    return t == QAccessible::Name ? board_text::NextBlib(w_.laNextBlib->text(), markedColumn())
+                                  : QString();
+}
+
+QString AccessibleBoard::markerText(QAccessible::Text t) const {
+    return t == QAccessible::Name ? board_text::Marker(markedColumn()) : QString();
+}
+
+// A hidden blib tells nothing: its label may still hold the number of a blib long gone.
+QString AccessibleBoard::blibText(int slot, QAccessible::Text t) const {
+    if (w_.Blibs[slot]->isHidden()) {
+        return {};
+    }
+    const int c = (slot - 1) / kSlotsPerColumn, k = (slot - 1) % kSlotsPerColumn + 1;
+    switch (t) {
+        case QAccessible::Name:
+            return board_text::Blib(w_.BlibLabels[slot]->text());
+        case QAccessible::Description:
+            return board_text::BlibPlace(c, k);
+        default:
+            return {};
+    }
+}
+
+void AccessibleBoard::tellChanges() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    for (Told& told : told_) {
+        const QString name = told.shape->accessibleText(QAccessible::Name);
+        if (name != told.name) {
+            told.name = name;
+            QAccessibleEvent event(told.shape, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        const QString description = told.shape->accessibleText(QAccessible::Description);
+        if (description != told.description) {
+            told.description = description;
+            QAccessibleEvent event(told.shape, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void TfKeldro::boardChanged() {
+    if (QAccessible::isActive() && Accessible) {
+        Accessible->tellChanges();
+    }
+}

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+"""A whole game played by a screen reader's means alone: the program's accessibility tree is read
+and its actions pressed over the accessibility bus, with no mouse, no keys and no pixels.
+
+blind_game.py KELDRO [--dump FILE]: run under with_bus.sh (beside it). With --dump, the tree as it stands
+in mid-game is written to FILE."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = 15.0
+exe = os.path.realpath(sys.argv[1])
+dump_file = sys.argv[sys.argv.index("--dump") + 1] if "--dump" in sys.argv else None
+
+
+def fail(message):
+    print("FAIL: " + message)
+    for h in heard[-30:]:
+        print("  heard: %s %s %r %r" % h)
+    sys.exit(1)
+
+
+# Events as a screen reader receives them: (event type, role of the source, its name, detail).
+heard = []
+
+
+def on_event(event):
+    try:
+        source = event.source
+        heard.append((event.type, source.getRoleName(), source.name or "", event.any_data))
+    except Exception:
+        pass
+
+
+pyatspi.Registry.registerEventListener(
+    on_event, "object:property-change:accessible-name",
+    "object:property-change:accessible-description", "object:text-changed", "window:create")
+
+
+def pump(seconds=0.05):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.01)
+
+
+def wait_for(what, check, timeout=TIMEOUT):
+    end = time.time() + timeout
+    while time.time() < end:
+        pump()
+        value = check()
+        if value:
+            return value
+    fail("timed out waiting for " + what)
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def walk(node, depth=0):
+    yield node, depth
+    for child in children(node):
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def press(node, action="Press"):
+    """Invokes an action by name; a call that waits on a modal box is not waited for."""
+    heard.append(("pressed", role(node), node.name, action))
+    act = node.queryAction()
+    names = [act.getName(i) for i in range(act.nActions)]
+    if action not in names:
+        fail("%s %r offers %s, not %s" % (role(node), node.name, names, action))
+    try:
+        act.doAction(names.index(action))
+    except GLib.Error:
+        pass  # the reply comes only once the box it opened is closed
+
+
+def text_of(node):
+    t = node.queryText()
+    return t.getText(0, t.characterCount)
+
+
+# --- the program -------------------------------------------------------------------------------
+work = tempfile.mkdtemp()
+with open(os.path.join(work, "hi.txt"), "wb") as f:
+    f.write(b"last,Eve\r\nAnn,30\r\nEve,0\r\n")
+program = subprocess.Popen([exe], cwd=work)
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == program.pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+app = wait_for("the program on the accessibility bus", application)
+
+
+def window(title):
+    for node in children(application() or app):
+        if node is not None and node.name == title and showing(node):
+            return node
+    return None
+
+
+main = wait_for("the window Keldro", lambda: window("Keldro"))
+board = next(n for n in children(main) if role(n) == "filler")
+
+
+def on_board(predicate):
+    for node in children(board):
+        if predicate(node):
+            return node
+    fail("nothing on the board matches")
+
+
+button = on_board(lambda n: role(n) == "push button" and n.name in ("Start", "Pause", "Resume"))
+next_blib = on_board(lambda n: role(n) == "image" and n.name.startswith("Next blib "))
+kids = children(board)
+next_number = kids[kids.index(next_blib) + 1]  # the number printed on the circle
+arrows = [on_board(lambda n, c=c: role(n) == "push button" and n.name == "Drop into column %d" % c)
+          for c in range(1, 5)]
+columns = [on_board(lambda n, c=c: role(n) == "image" and n.name.startswith("Column %d:" % c))
+           for c in range(1, 5)]
+bars = [on_board(lambda n, c=c: n.name.startswith("Column %d strikes:" % c)) for c in range(1, 5)]
+totals = [on_board(lambda n, c=c: role(n) == "text" and n.name == "Column %d total" % c)
+          for c in range(1, 5)]
+score = on_board(lambda n: role(n) == "text" and n.name == "Score")
+time_box = on_board(lambda n: role(n) == "text" and n.name == "Time")
+
+# --- before the first draw ---------------------------------------------------------------------
+if next_blib.name != "Next blib 0, not drawn yet" or next_number.name != "0":
+    fail("before the first draw the next blib reads %r and %r" % (next_blib.name, next_number.name))
+if button.name != "Start":
+    fail("the button reads %r at start-up" % button.name)
+for c in range(4):
+    arrow = arrows[c]
+    if arrow.description != "Drops the next blib into column %d at once; key %d does the same" % (
+            c + 1, c + 1) or arrow.queryAction().getKeyBinding(0) != str(c + 1):
+        fail("arrow %d tells %r, key %r" % (c + 1, arrow.description,
+                                            arrow.queryAction().getKeyBinding(0)))
+
+DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
+
+
+def caption(expected):
+    wait_for("the button to read " + expected, lambda: button.name == expected)
+
+
+def fresh_draw(wanted):
+    """Starts or resumes, and pauses after the first tick, until the blib drawn is one of
+    `wanted`; returns its number."""
+    for _ in range(60):
+        before = len([h for h in heard if h[2] == "Time"])
+        press(button)
+        caption("Pause")
+        # The first tick shows the full turn and draws.
+        wait_for("the first tick", lambda: len([h for h in heard if h[2] == "Time"]) > before)
+        press(button)
+        caption("Resume")
+        drawn = wait_for("a drawn blib", lambda: DRAWN.match(next_blib.name))
+        if not re.match(r"^\d[.,]\d$", text_of(time_box)):
+            fail("the time box shows %r" % text_of(time_box))
+        if next_number.name != drawn.group(1):
+            fail("the circle shows %r, the next blib is told as %r" % (next_number.name,
+                                                                          next_blib.name))
+        if int(drawn.group(1)) in wanted:
+            return int(drawn.group(1))
+    fail("no blib among %s was drawn in 60 turns" % wanted)
+
+
+# The board as this player knows it from the drops it made: blibs, total box, strikes.
+model = [{"blibs": [], "total": 0, "strikes": 0} for _ in range(4)]
+
+
+def column_text(c):
+    m = model[c]
+    if m["strikes"] >= 3:
+        content = "closed"
+    else:
+        content = ", ".join(str(v) for v in m["blibs"]) or "empty"
+    return "Column %d: %s; total %d; strikes %d of 3" % (c + 1, content, m["total"], m["strikes"])
+
+
+def drop(c, value):
+    """Presses the arrow of column c and checks what the tree then tells about the column."""
+    m = model[c]
+    m["blibs"].append(value)
+    total = sum(m["blibs"])
+    points = 0
+    if total > 20 or (len(m["blibs"]) == 5 and total != 20):
+        m["strikes"] += 1
+        m["total"] = total if m["strikes"] == 3 else 0
+        m["blibs"] = []
+    elif total == 20:
+        points, m["total"], m["blibs"] = 1, 0, []
+    else:
+        m["total"] = total
+    expected_score = int(text_of(score)) + points
+    press(arrows[c])
+    wait_for("column %d to read %r (it reads %r)" % (c + 1, column_text(c), columns[c].name),
+             lambda: columns[c].name == column_text(c))
+    if text_of(totals[c]) != str(m["total"]):
+        fail("column %d's total box shows %r, the model %d" % (c + 1, text_of(totals[c]),
+                                                              m["total"]))
+    if int(text_of(score)) != expected_score:
+        fail("the score box shows %r, expected %d" % (text_of(score), expected_score))
+    # Names are read from the screen reader's own copy, which only the program's events renew.
+    bar = "Column %d strikes: %d of 3%s" % (c + 1, m["strikes"], ", closed" if m["strikes"] == 3 else "")
+    wait_for("the strike bar to read %r (it reads %r)" % (bar, bars[c].name),
+             lambda: bars[c].name == bar)
+    told_next = "Next blib %d, to column %d" % (value, c + 1)
+    wait_for("the next blib to read %r (it reads %r)" % (told_next, next_blib.name),
+             lambda: next_blib.name == told_next)
+
+
+def told(event_type, name_part):
+    return any(h[0].startswith(event_type) and name_part in str(h[3]) for h in heard)
+
+
+def dump(path):
+    """The nodes on screen, one a line: role | name | description | the text a box shows."""
+    with open(path, "w") as out:
+        for node, depth in walk(main):
+            if showing(node):
+                shown = text_of(node) if role(node) == "text" else ""
+                out.write("%s%s | %s | %s | %s\n" % ("  " * depth, role(node), node.name,
+                                                     node.description, shown.replace("\n", " ")))
+
+
+def close_all_columns():
+    value = fresh_draw({1, 2, 3, 6, 7, 8, 9})
+    for c in range(4):
+        while model[c]["strikes"] < 3:
+            strikes = model[c]["strikes"]
+            drop(c, value)
+            if model[c]["strikes"] > strikes:
+                bar = "Column %d strikes: %d of 3" % (c + 1, model[c]["strikes"])
+                wait_for("the strike told", lambda: told("object:property-change:accessible-name", bar))
+            if dump_file and c == 1 and model[c]["strikes"] == 1 and len(model[c]["blibs"]) == 2:
+                dump(dump_file)  # mid-game: a column closed, one with a strike and two blibs
+            if c == 3 and model[c]["strikes"] == 3:
+                return
+        wait_for("the closed column told", lambda: told(
+            "object:property-change:accessible-name", "Column %d: closed" % (c + 1)))
+
+
+def answer(title, text, button_name):
+    box = wait_for("the box " + title, lambda: window(title))
+    texts = [n.name for n, _ in walk(box) if role(n) == "label"]
+    if text not in texts:
+        fail("the box %r tells %r" % (title, texts))
+    ok = next((n for n, _ in walk(box) if role(n) == "push button" and n.name == button_name), None)
+    if ok is None:
+        fail("the box %r has no button %r" % (title, button_name))
+    press(ok)
+    wait_for("the box %s to close" % title, lambda: window(title) is None)
+
+
+def score_points(count, value):
+    """Scores `count` points with blibs of `value` (4 or 5), one column each."""
+    for c in range(count):
+        for _ in range(20 // value):
+            drop(c, value)
+
+
+# --- the first game: a point, strikes, every column closed, game over --------------------------
+score_points(1, fresh_draw({4, 5}))
+close_all_columns()
+answer("Game over", "No more column available: End of game!", "OK")
+wait_for("the button disabled", lambda: button.name == "Start" and not button.getState().contains(
+    pyatspi.STATE_SENSITIVE))
+highscore = on_board(lambda n: role(n) == "text" and n.name == "Highscore")
+if text_of(highscore) != "1":
+    fail("the best score shows %r after the game" % text_of(highscore))
+
+# --- the second game, the table of best scores, and leaving through the menu -------------------
+menu_bar = next(n for n in children(main) if role(n) == "menu bar")
+
+
+def menu_item(*path):
+    node = menu_bar
+    for name in path:
+        node = next(n for n, _ in walk(node) if role(n) == "menu item" and n.name == name)
+    return node
+
+
+press(menu_item("Game", "New"))
+wait_for("a new game", lambda: button.name == "Start" and button.getState().contains(
+    pyatspi.STATE_SENSITIVE) and text_of(score) == "0")
+model = [{"blibs": [], "total": 0, "strikes": 0} for _ in range(4)]
+score_points(2, fresh_draw({4, 5}))
+if not told("object:text-changed:insert", "2") or text_of(score) != "2":
+    fail("the score's change was not told")
+
+press(menu_item("Settings", "Highscores ..."))
+dialog = wait_for("the high-score dialog", lambda: window("Keldro HighScores"))
+grid = next(n for n, _ in walk(dialog) if role(n) == "table")
+if grid.name != "Highscores":
+    fail("the grid is named %r" % grid.name)
+cells = grid.queryTable()
+headers = [cells.getColumnHeader(col).name for col in range(cells.nColumns)]
+rows = [[cells.getAccessibleAt(row, col).name for col in range(cells.nColumns)]
+        for row in range(2)]
+# Scores stand right-aligned by blanks, as the grid shows them.
+if headers != ["Name", "Highscore"] or rows != [["Ann", "    30"], ["Eve", "     1"]]:
+    fail("the grid reads %r under %r" % (rows, headers))
+press(next(n for n, _ in walk(dialog) if role(n) == "push button" and n.name == "Close"))
+wait_for("the dialog to close", lambda: window("Keldro HighScores") is None)
+
+# A table that has gone away is reported, and the game goes on.
+table = os.path.join(work, "hi.txt")
+os.rename(table, table + ".away")
+question = "Do you want to save your score before exiting the program ?"
+press(menu_item("Game", "Exit"))
+answer("Keldro highscores", question, "Yes")
+answer("keldro", "File not found.\n\nPress OK to ignore and risk data corruption.\n"
+       "Press Abort to kill the program.", "OK")
+if program.poll() is not None or window("Keldro") is None:
+    fail("the program ended after the failed save")
+os.rename(table + ".away", table)
+press(menu_item("Game", "Exit"))
+answer("Keldro highscores", question, "Yes")
+try:
+    code = program.wait(TIMEOUT)
+except subprocess.TimeoutExpired:
+    program.kill()
+    fail("the program did not end after Exit")
+with open(table, "rb") as f:
+    saved = f.read()
+if code != 0 or saved != b"last,Eve\r\nAnn,30\r\nEve,2\r\n":
+    fail("exit code %d, hi.txt %r" % (code, saved))
+print("PASS: two games played through the accessibility tree alone")

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+// What a screen reader is told about the main window, read through Qt's accessible interfaces
+// as the bridge reads them, and the arrows pressed through their action.
+#include <QAccessible>
+#include <QDialog>
+#include <QLabel>
+#include <QtTest>
+
+#include "mainwindow/accessible_board.h"
+#include "support/game.h"
+
+namespace {
+
+QAccessibleInterface* Node(QObject* object) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(object);
+    if (node == nullptr) {
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    }
+    return node;
+}
+
+QString Name(QObject* object) {
+    return Node(object)->text(QAccessible::Name);
+}
+
+QWidget* Child(const TfKeldro& w, const QString& name) {
+    return w.centralWidget()->findChild<QWidget*>(name);
+}
+
+void PressAction(QObject* object) {
+    QAccessibleActionInterface* action = Node(object)->actionInterface();
+    QVERIFY(action != nullptr);
+    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpTellsWhatIsShown_data();
+    void startUpTellsWhatIsShown();
+    void columnTellsBlibsTotalAndStrikes_data();
+    void columnTellsBlibsTotalAndStrikes();
+    void nextBlibFollowsTheDisplay();
+    void blibsTellNumberAndPlace();
+    void buttonIsNamedByItsCaption();
+    void arrowsArePressableButtons();
+    void arrowPressActsAsClick_data();
+    void arrowPressActsAsClick();
+};
+
+void AccessibilityTest::startUpTellsWhatIsShown_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    const int text = QAccessible::EditableText, graphic = QAccessible::Graphic;
+    QTest::newRow("button") << "btStart" << int(QAccessible::Button) << "Start"
+                            << "";
+    QTest::newRow("next blib") << "shNextBlib" << graphic << "Next blib 0, not drawn yet"
+                               << "";
+    QTest::newRow("its number") << "laNextBlib" << int(QAccessible::StaticText) << "0"
+                                << "";
+    QTest::newRow("marker, hidden") << "shNextCol" << graphic << "Column marker"
+                                    << "";
+    QTest::newRow("column 1") << "shCol1" << graphic << "Column 1: empty; total 0; strikes 0 of 3"
+                              << "";
+    QTest::newRow("column 4") << "shCol4" << graphic << "Column 4: empty; total 0; strikes 0 of 3"
+                              << "";
+    QTest::newRow("bar 3") << "shColBust3" << graphic << "Column 3 strikes: 0 of 3"
+                           << "";
+    QTest::newRow("arrow 2") << "shArrow2" << int(QAccessible::Button) << "Drop into column 2"
+                             << "";
+    // Boxes are named by the label beside them and tell what they show as their value.
+    QTest::newRow("name box") << "edName" << text << "Name"
+                              << "Ann";
+    QTest::newRow("best score") << "edHighscore" << text << "Highscore"
+                                << "30";
+    QTest::newRow("score") << "edScore" << text << "Score"
+                           << "0";
+    QTest::newRow("time") << "edTime" << text << "Time"
+                          << "2,0";
+    QTest::newRow("total 1") << "edTotal1" << text << "Column 1 total"
+                             << "0";
+    QTest::newRow("title") << "StaticText1" << int(QAccessible::StaticText) << "Game:  KELDRO"
+                           << "";
+}
+
+void AccessibilityTest::startUpTellsWhatIsShown() {
+    QFETCH(QString, object);
+    GameFixture game;
+    QWidget* widget = Child(game.w(), object);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface* node = Node(widget);
+    QTEST(int(node->role()), "role");
+    QTEST(node->text(QAccessible::Name), "name");
+    QFETCH(QString, value);
+    if (!value.isEmpty()) {
+        QCOMPARE(node->text(QAccessible::Value), value);
+    }
+}
+
+void AccessibilityTest::columnTellsBlibsTotalAndStrikes_data() {
+    QTest::addColumn<QList<int>>("blibs");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("two blibs") << QList<int>{9, 4} << "Column 2: 9, 4; total 13; strikes 0 of 3"
+                               << "Column 2 strikes: 0 of 3"
+                               << "0";
+    QTest::newRow("bottom to top")
+        << QList<int>{1, 2, 3, 4} << "Column 2: 1, 2, 3, 4; total 10; strikes 0 of 3"
+        << "Column 2 strikes: 0 of 3"
+        << "0";
+    QTest::newRow("twenty empties")
+        << QList<int>{9, 9, 2} << "Column 2: empty; total 0; strikes 0 of 3"
+        << "Column 2 strikes: 0 of 3"
+        << "1";
+    QTest::newRow("over twenty") << QList<int>{9, 9, 3}
+                                 << "Column 2: empty; total 0; strikes 1 of 3"
+                                 << "Column 2 strikes: 1 of 3"
+                                 << "0";
+    QTest::newRow("five short") << QList<int>{1, 2, 3, 4, 9}
+                                << "Column 2: empty; total 0; strikes 1 of 3"
+                                << "Column 2 strikes: 1 of 3"
+                                << "0";
+    QTest::newRow("strike, then a blib")
+        << QList<int>{9, 9, 3, 7} << "Column 2: 7; total 7; strikes 1 of 3"
+        << "Column 2 strikes: 1 of 3"
+        << "0";
+    QTest::newRow("two strikes, a point")
+        << QList<int>{9, 9, 3, 9, 9, 3, 5, 5, 5, 5} << "Column 2: empty; total 0; strikes 2 of 3"
+        << "Column 2 strikes: 2 of 3"
+        << "1";
+    // A closed column shows no blibs; its box keeps the total that closed it.
+    QTest::newRow("closed") << QList<int>{9, 9, 3, 9, 9, 3, 9, 9, 6}
+                            << "Column 2: closed; total 24; strikes 3 of 3"
+                            << "Column 2 strikes: 3 of 3, closed"
+                            << "0";
+    QTest::newRow("closed short") << QList<int>{9, 9, 3, 9, 9, 3, 1, 2, 3, 4, 7}
+                                  << "Column 2: closed; total 17; strikes 3 of 3"
+                                  << "Column 2 strikes: 3 of 3, closed"
+                                  << "0";
+    QTest::newRow("noughts") << QList<int>{0, 0, 0} << "Column 2: 0, 0, 0; total 0; strikes 0 of 3"
+                             << "Column 2 strikes: 0 of 3"
+                             << "0";
+}
+
+void AccessibilityTest::columnTellsBlibsTotalAndStrikes() {
+    QFETCH(QList<int>, blibs);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    for (int v : blibs) {
+        game.drop(v, 1);
+    }
+    QTEST(Name(w.shCol2), "column");
+    QTEST(Name(w.shColBust2), "bar");
+    QTEST(w.edScore->text(), "score");
+    QTEST(Node(w.edScore)->text(QAccessible::Value), "score");
+    // What the column tells is what its total box shows.
+    QVERIFY(Name(w.shCol2).contains("total " + w.edTotal2->text() + ";"));
+    // The other columns are untouched.
+    QCOMPARE(Name(w.shCol1), "Column 1: empty; total 0; strikes 0 of 3");
+}
+
+void AccessibilityTest::nextBlibFollowsTheDisplay() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    // An arrow before the first draw drops the aqua 0 on display; still no column is marked.
+    w.ArrowDown(2);
+    QCOMPARE(Name(w.shNextBlib), "Next blib 0, not drawn yet");
+    QCOMPARE(Name(w.shCol3), "Column 3: 0; total 0; strikes 0 of 3");
+
+    w.btStartClick(w.btStart);
+    game.tick();
+    const QString drawn = QString::number(w.NextValue);
+    QCOMPARE(w.laNextBlib->text(), drawn);
+    QCOMPARE(Name(w.laNextBlib), drawn);
+    const QString told =
+        QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.NextColumn + 1);
+    QCOMPARE(Name(w.shNextBlib), told);
+    QCOMPARE(Name(w.shNextCol),
+             QStringLiteral("Column marker over column %1").arg(w.NextColumn + 1));
+
+    // A drop moves the marker to the column it went to; the number stays until the next draw.
+    const int other = (w.NextColumn + 1) % kColumns;
+    w.ArrowDown(other);
+    QCOMPARE(Name(w.shNextBlib),
+             QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
+
+    // New game leaves the display as it was, and so does what it tells.
+    w.mGameNew->trigger();
+    QCOMPARE(Name(w.shNextBlib),
+             QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
+}
+
+void AccessibilityTest::blibsTellNumberAndPlace() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    game.drop(7, 3);
+    game.drop(2, 3);
+    QCOMPARE(Name(w.Blibs[16]), "Blib 7");
+    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description),
+             "Column 4, place 1 from the bottom");
+    QCOMPARE(Name(w.Blibs[17]), "Blib 2");
+    QCOMPARE(Node(w.Blibs[17])->text(QAccessible::Description),
+             "Column 4, place 2 from the bottom");
+    QCOMPARE(Name(w.BlibLabels[17]), "2");
+    // A point empties the column: its hidden blibs tell no number that is no longer shown.
+    game.drop(9, 3);
+    game.drop(2, 3);
+    QVERIFY(w.Blibs[16]->isHidden());
+    QCOMPARE(Name(w.Blibs[16]), "");
+    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description), "");
+}
+
+void AccessibilityTest::buttonIsNamedByItsCaption() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    QAccessibleInterface* button = Node(w.btStart);
+    const QStringList captions = {"Pause", "Resume", "Pause"};
+    for (const QString& caption : captions) {
+        PressAction(w.btStart);
+        QTRY_COMPARE(w.btStart->text(), caption);
+        QCOMPARE(button->text(QAccessible::Name), caption);
+    }
+    QVERIFY(w.tiKeldro->isActive());
+    // The game over leaves "Start" on a button that cannot be pressed.
+    game.boxes.queue(mbOK);
+    for (int i = 0; i < 4 * 9; ++i) {
+        game.drop(9, i / 9);  // three strikes of 9, 9, 9 in each column
+    }
+    QCOMPARE(button->text(QAccessible::Name), "Start");
+    QVERIFY(button->state().disabled);
+}
+
+void AccessibilityTest::arrowsArePressableButtons() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    for (int c = 0; c < kColumns; ++c) {
+        QAccessibleInterface* node = Node(arrows[c]);
+        QCOMPARE(node->role(), QAccessible::Button);
+        const QString n = QString::number(c + 1);
+        QCOMPARE(node->text(QAccessible::Name), "Drop into column " + n);
+        QCOMPARE(node->text(QAccessible::Description),
+                 "Drops the next blib into column " + n + " at once; key " + n + " does the same");
+        QAccessibleActionInterface* action = node->actionInterface();
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                 QStringList{n});
+    }
+    // The pictures offer nothing to press.
+    QVERIFY(Node(w.shCol1)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(w.shNextBlib)->actionInterface()->actionNames().isEmpty());
+}
+
+void AccessibilityTest::arrowPressActsAsClick_data() {
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("nameBoxActive");
+    QTest::addColumn<bool>("modalDialog");
+    QTest::addColumn<int>("blibs");        // in column 3 afterwards
+    QTest::addColumn<QString>("caption");  // of btStart afterwards
+    QTest::newRow("set up") << false << false << false << 1 << "Start";
+    QTest::newRow("running") << true << false << false << 1 << "Pause";
+    // The name box's editing is done first: a new game, into which the blib then drops.
+    QTest::newRow("running, name box active") << true << true << false << 1 << "Start";
+    // A modal window keeps the mouse from the board, and so the press.
+    QTest::newRow("modal dialog open") << true << false << true << 0 << "Pause";
+}
+
+void AccessibilityTest::arrowPressActsAsClick() {
+    QFETCH(bool, running);
+    QFETCH(bool, nameBoxActive);
+    QFETCH(bool, modalDialog);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    game.drop(5, 0);  // a blib that a new game would take away
+    if (running) {
+        w.btStartClick(w.btStart);
+        game.tick();
+    }
+    if (nameBoxActive) {
+        w.edName->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.focusWidget(), w.edName);
+    }
+    QDialog dialog(&w);
+    if (modalDialog) {
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+    PressAction(w.shArrow3);
+    QFETCH(int, blibs);
+    QCOMPARE(game.visibleBlibs(2), blibs);
+    QTEST(w.btStart->text(), "caption");
+    QCOMPARE(game.visibleBlibs(0), nameBoxActive ? 0 : 1);
+    if (blibs == 1) {
+        QCOMPARE(w.NextColumn, 2);
+        QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
+    }
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
