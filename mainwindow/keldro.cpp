@@ -68,6 +68,15 @@ TfKeldro::~TfKeldro() {
     edName->disconnect(this);
 }
 
+// A game never runs unseen: minimising the window pauses it as the button does, and restoring
+// the window leaves it paused.
+void TfKeldro::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && tiKeldro->isActive()) {
+        btStart->click();
+    }
+}
+
 void TfKeldro::ConnectHandlers() {
     ConnectGuarded(mGameNew, &QAction::triggered, this, &TfKeldro::mGameNewClick);
     ConnectGuarded(mGameExit, &QAction::triggered, this, &TfKeldro::mGameExitClick);

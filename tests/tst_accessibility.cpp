@@ -52,6 +52,8 @@ private slots:
     void arrowsArePressableButtons();
     void arrowPressActsAsClick_data();
     void arrowPressActsAsClick();
+    void minimisingPauses_data();
+    void minimisingPauses();
 };
 
 void AccessibilityTest::startUpTellsWhatIsShown_data() {
@@ -305,6 +307,61 @@ void AccessibilityTest::arrowPressActsAsClick() {
     if (blibs == 1) {
         QCOMPARE(w.NextColumn, 2);
         QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
+    }
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void AccessibilityTest::minimisingPauses_data() {
+    QTest::addColumn<int>("clicks");  // on btStart before: 0 set up, 1 running, 2 paused
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("clock");
+    QTest::newRow("running, minimised") << 1 << "minimise"
+                                        << "Resume" << false;
+    QTest::newRow("set up, minimised") << 0 << "minimise"
+                                       << "Start" << false;
+    QTest::newRow("paused, minimised") << 2 << "minimise"
+                                       << "Resume" << false;
+    // The rules keep the clock running behind other windows.
+    QTest::newRow("running, another window") << 1 << "other window"
+                                             << "Pause" << true;
+}
+
+void AccessibilityTest::minimisingPauses() {
+    QFETCH(int, clicks);
+    QFETCH(QString, away);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (int i = 0; i < clicks; ++i) {
+        QTest::mouseClick(w.btStart, Qt::LeftButton);
+    }
+    const std::int32_t timeLeft = w.TimeLeft;
+    QWidget other;
+    if (away == "minimise") {
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+    } else {
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QVERIFY(!w.isActiveWindow());
+    }
+    QTEST(w.btStart->text(), "caption");
+    QTEST(w.tiKeldro->isActive(), "clock");
+    // Coming back does not resume by itself.
+    w.showNormal();
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTEST(w.btStart->text(), "caption");
+    QTEST(w.tiKeldro->isActive(), "clock");
+    if (clicks == 1 && away == "minimise") {
+        // Exactly what the button does: Resume then starts a fresh turn.
+        QCOMPARE(w.TimeLeft, timeLeft);
+        QTest::mouseClick(w.btStart, Qt::LeftButton);
+        QCOMPARE(w.btStart->text(), "Pause");
+        QCOMPARE(w.TimeLeft, w.Interval);
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
