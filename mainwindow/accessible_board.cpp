@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "game/board.h"
 #include "mainwindow/keldro.h"
 
 namespace board_text {
@@ -90,7 +91,7 @@ AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
             }
         });
     }
-    for (int s = 1; s <= kColumns * kSlotsPerColumn; ++s) {
+    for (int s = 1; s <= kSlots; ++s) {
         tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return blibText(s, t); });
     }
 }
@@ -116,10 +117,12 @@ int AccessibleBoard::Strikes(const TShape* bar) {
 }
 
 int AccessibleBoard::markedColumn() const {
-    if (w_.shNextCol->isHidden()) {
-        return -1;
+    for (int c = 0; c < kColumns && !w_.shNextCol->isHidden(); ++c) {
+        if (w_.shNextCol->x() == MarkerX(c)) {
+            return c;
+        }
     }
-    return (w_.shNextCol->x() - w_.shCol1->x()) / kColumnPitch;
+    return -1;
 }
 
 QString AccessibleBoard::columnText(int c, QAccessible::Text t) const {
@@ -130,8 +133,7 @@ QString AccessibleBoard::columnText(int c, QAccessible::Text t) const {
         return {};
     }
     QStringList blibs;
-    for (int k = 1; k <= kSlotsPerColumn; ++k) {
-        const int s = kSlotsPerColumn * c + k;
+    for (int s = FirstSlot(c); s < FirstSlot(c) + kSlotsPerColumn; ++s) {
         if (!w_.Blibs[s]->isHidden()) {
             blibs << w_.BlibLabels[s]->text();
         }
@@ -163,7 +165,7 @@ QString AccessibleBoard::blibText(int slot, QAccessible::Text t) const {
     if (w_.Blibs[slot]->isHidden()) {
         return {};
     }
-    const int c = (slot - 1) / kSlotsPerColumn, k = (slot - 1) % kSlotsPerColumn + 1;
+    const int c = ColumnOfSlot(slot), k = slot - FirstSlot(c) + 1;
     switch (t) {
         case QAccessible::Name:
             return board_text::Blib(w_.BlibLabels[slot]->text());
