@@ -99,13 +99,12 @@ void TfKeldro::FormCreate(QObject*) {
         Blibs[i] = new TShape(centralWidget());
         Blibs[i]->setShape(TShape::stCircle);
         Blibs[i]->resize(shNextBlib->width(), shNextBlib->height());
-        Blibs[i]->hide();
         BlibLabels[i] = new QLabel(centralWidget());
         BlibLabels[i]->setTextFormat(Qt::PlainText);
         QFont bold = BlibLabels[i]->font();
         bold.setBold(true);
         BlibLabels[i]->setFont(bold);
-        BlibLabels[i]->hide();
+        ShowSlot(i, false);
     }
     TotalEdits = {edTotal1, edTotal2, edTotal3, edTotal4};
     BustBars = {shColBust1, shColBust2, shColBust3, shColBust4};
