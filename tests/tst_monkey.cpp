@@ -1,6 +1,7 @@
-// A monkey at the main window: a long seeded run of random presses, clicks, menu items, names,
-// ticks and dialog visits, every message box answered at random. After every event the board
-// must be consistent and hi.txt must follow its line rules.
+// A monkey at the main window: a long seeded run of random presses, clicks, menu items, names
+// committed or only typed, ticks, games run to their end by the clock, dialog visits, exits and
+// fresh starts, every message box answered at random. After every event the board must be
+// consistent and hi.txt must be a table as the game writes it.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -12,9 +13,12 @@
 #include <random>
 
 #include "highscores/highscores_dialog.h"
+#include "highscores/store.h"
+#include "mainwindow/app.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
 #include "support/game.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -29,6 +33,25 @@ const QStringList kNames = {"Ann",  "Bob",   "Cid",        "Eve",  QString::from
                             "P13",  "P14",   "P15",        "P16",  "P17",
                             "P18",  "P19",   "P20",        "P21",  "P22",
                             "P23",  "P24",   "P25"};
+
+// Pieces of text typed into the player's box and not committed: names, and what the table
+// cannot hold.
+const QStringList kTyped = {",",
+                            ",99",
+                            "last",
+                            " ",
+                            "\t",
+                            "\n",
+                            "\r\n",
+                            "Ann",
+                            "Cid",
+                            "99",
+                            "P3",
+                            "-",
+                            "a b",
+                            "lastly",
+                            QString::fromUtf8("\xc3\xb6"),
+                            QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")};
 
 // Names typed into the dialog's box to delete.
 const QStringList kDeleteNames = {"Ann", "Bob",  "Cid", "Eve", "",      "Blib",
@@ -56,40 +79,42 @@ bool IsErrorReport(const MessageRequest& box) {
     return (box.buttons & mbAbort) != 0 && box.caption == ApplicationTitle();
 }
 
-// What hi.txt must look like whatever was played: lines ended by CR LF, stripped, not blank,
-// at most 25 players.
+// What hi.txt must look like whatever was played: a table as the game writes it, with at most
+// 25 players.
 QString TableProblem(const QByteArray& bytes) {
-    if (bytes.isEmpty()) {
-        return QStringLiteral("hi.txt is empty");
+    if (const std::optional<std::string> problem = hs::TableProblem(bytes.toStdString())) {
+        return QStringLiteral("hi.txt is not well formed: %1: %2")
+            .arg(QString::fromStdString(*problem), Visible(bytes));
     }
-    if (!bytes.endsWith("\r\n")) {
-        return QStringLiteral("hi.txt does not end with CR LF");
-    }
-    int players = 0;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.isEmpty()) {
-            continue;  // after the last LF
-        }
-        if (!line.endsWith('\r')) {
-            return QStringLiteral("a line of hi.txt ends without CR: %1").arg(Visible(bytes));
-        }
-        line.chop(1);
-        const std::string raw = line.toStdString();
-        if (raw.empty() || rtl::Trim(raw) != raw) {
-            return QStringLiteral("a line of hi.txt is blank or not stripped: %1")
-                .arg(Visible(bytes));
-        }
-        players += line.startsWith("last,") ? 0 : 1;
-    }
+    const int players = int(bytes.count("\r\n")) - 1;  // every line but the last player's
     if (players > hs::kMaxPlayers) {
         return QStringLiteral("hi.txt holds %1 players").arg(players);
     }
     return {};
 }
 
+// The dialog stores its table best first, a player saved while it was open included.
+QString OrderProblem(const QByteArray& bytes) {
+    std::int32_t previous = 0;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].chopped(lines[i].isEmpty() ? 0 : 1);
+        if (line.isEmpty()) {
+            continue;
+        }
+        std::int32_t score = 0;
+        rtl::TryStrToInt(line.mid(line.indexOf(',') + 1).toStdString(), score);
+        if (i > 1 && score > previous) {
+            return QStringLiteral("the stored table is not best first: %1").arg(Visible(bytes));
+        }
+        previous = score;
+    }
+    return {};
+}
+
 class Monkey {
 public:
-    Monkey(GameFixture& game, unsigned seed) : game_(game), w_(game.w()), random_(seed) {
+    Monkey(GameFixture& game, unsigned seed) : game_(game), w_(&game.w()), random_(seed) {
         SetMessageSeam([this](const MessageRequest& box) { return answer(box); });
         Randomize(seed);  // the game's own draws, so that a run can be repeated
         QApplication::setQuitOnLastWindowClosed(false);
@@ -101,9 +126,10 @@ public:
         const std::vector<std::pair<int, std::function<void()>>> kinds = {
             {300, [this] { pressArrow(); }}, {40, [this] { arrowDown(); }},
             {40, [this] { arrowKey(); }},    {300, [this] { ticks(); }},
-            {80, [this] { clickStart(); }},  {4, [this] { act("New", w_.mGameNew); }},
-            {20, [this] { interval(); }},    {5, [this] { act("About", w_.mHelpAbout); }},
+            {80, [this] { clickStart(); }},  {4, [this] { act("New", w_->mGameNew); }},
+            {20, [this] { interval(); }},    {5, [this] { act("About", w_->mHelpAbout); }},
             {20, [this] { highscores(); }},  {8, [this] { editName(); }},
+            {15, [this] { typeName(); }},    {5, [this] { playToTheEnd(); }},
             {5, [this] { exitGame(); }},
         };
         std::vector<int> weights;
@@ -112,6 +138,7 @@ public:
         }
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         for (event_ = 1; event_ <= events; ++event_) {
+            stored_ = false;
             kinds[pick(random_)].second();
             const QString problem = check();
             if (!problem.isEmpty()) {
@@ -148,6 +175,7 @@ private:
 
     MsgButton answer(const MessageRequest& box) {
         note(QStringLiteral("box \"%1\"").arg(box.caption));
+        stored_ = stored_ || box.text == QLatin1String("Highscore table has been changed!");
         if (IsErrorReport(box)) {
             reports_.append(QStringLiteral("event %1: %2").arg(event_).arg(box.text));
             return chance(20) ? mbAbort : mbOK;  // Abort runs the fixture's abort action
@@ -160,7 +188,7 @@ private:
     }
 
     TShape* arrow(int c) const {
-        TShape* arrows[] = {w_.shArrow1, w_.shArrow2, w_.shArrow3, w_.shArrow4};
+        TShape* arrows[] = {w_->shArrow1, w_->shArrow2, w_->shArrow3, w_->shArrow4};
         return arrows[c];
     }
 
@@ -182,19 +210,19 @@ private:
     void arrowDown() {
         const int c = below(kColumns);
         note(QStringLiteral("ArrowDown"), QString::number(c));
-        Guarded([&] { w_.ArrowDown(c); });
+        Guarded([&] { w_->ArrowDown(c); });
     }
 
     void arrowKey() {
         const int c = below(kColumns);
         note(QStringLiteral("key"), QString::number(c + 1));
-        QTest::keyClick(&w_, Qt::Key(Qt::Key_1 + c));
+        QTest::keyClick(w_, Qt::Key(Qt::Key_1 + c));
     }
 
     // The clock's ticks, as the timer would deliver them while it runs; with the clock off the
     // player clicks Start instead, unless a modal dialog is in the way.
     void ticks(bool mayStart = true) {
-        if (!w_.tiKeldro->isActive()) {
+        if (!w_->tiKeldro->isActive()) {
             if (mayStart) {
                 clickStart();
             }
@@ -202,14 +230,14 @@ private:
         }
         const int n = 1 + below(15);
         note(QStringLiteral("ticks"), QString::number(n));
-        for (int i = 0; i < n && w_.tiKeldro->isActive(); ++i) {
-            Guarded([this] { w_.tiKeldroTimer(w_.tiKeldro); });
+        for (int i = 0; i < n && w_->tiKeldro->isActive(); ++i) {
+            Guarded([this] { w_->tiKeldroTimer(w_->tiKeldro); });
         }
     }
 
     void clickStart() {
-        note(QStringLiteral("click"), w_.btStart->text());
-        QTest::mouseClick(w_.btStart, Qt::LeftButton);
+        note(QStringLiteral("click"), w_->btStart->text());
+        QTest::mouseClick(w_->btStart, Qt::LeftButton);
     }
 
     void act(const char* what, QAction* item) {
@@ -218,7 +246,7 @@ private:
     }
 
     void interval() {
-        QAction* items[] = {w_.mSettingsTime1, w_.mSettingsTime2, w_.mSettingsTime4};
+        QAction* items[] = {w_->mSettingsTime1, w_->mSettingsTime2, w_->mSettingsTime4};
         QAction* item = items[below(3)];
         note(item->text());
         item->trigger();
@@ -227,23 +255,73 @@ private:
     void editName() {
         const QString name = kNames[below(int(kNames.size()))];
         note(QStringLiteral("name"), QStringLiteral("\"%1\"").arg(name));
-        w_.edName->setText(name);
-        w_.edName->doneEditing();
+        w_->edName->setText(name);
+        w_->edName->doneEditing();
+    }
+
+    // Typing into the box, as the player would, without Enter or a change of focus.
+    void typeName() {
+        if (chance(30)) {
+            QTest::mouseClick(w_->edName, Qt::LeftButton);
+        }
+        if (chance(40)) {
+            w_->edName->selectAll();
+        } else {
+            w_->edName->end(false);
+        }
+        QString text;
+        for (int i = 1 + below(3); i > 0; --i) {
+            text += kTyped[below(int(kTyped.size()))];
+        }
+        note(QStringLiteral("type"), QStringLiteral("\"%1\"").arg(Visible(text.toUtf8())));
+        TypeText(w_->edName, text);
+    }
+
+    // The clock runs the game to its end, whatever the name box holds by then.
+    void playToTheEnd() {
+        if (!w_->btStart->isEnabled()) {
+            act("New", w_->mGameNew);
+        }
+        if (!w_->tiKeldro->isActive()) {
+            clickStart();
+        }
+        tickToTheEnd();
+    }
+
+    void tickToTheEnd() {
+        if (!w_->tiKeldro->isActive()) {
+            return;
+        }
+        note(QStringLiteral("ticks to the end"));
+        for (int i = 0; i < 3000 && w_->tiKeldro->isActive(); ++i) {
+            Guarded([this] { w_->tiKeldroTimer(w_->tiKeldro); });
+        }
     }
 
     void exitGame() {
         note(QStringLiteral("Exit"));
-        w_.mGameExit->trigger();
-        if (!w_.isVisible()) {
-            w_.show();  // a fresh start of the program, with the same state
+        w_->mGameExit->trigger();
+        if (w_->isVisible()) {
+            return;
         }
+        if (chance(50)) {
+            w_->show();  // the same program, as if started again with its state
+            return;
+        }
+        // The program starts again and reads what it wrote.
+        note(QStringLiteral("start"));
+        DestroyWindows();
+        CreateWindows();
+        w_ = fKeldro;
+        Randomize(random_());  // start-up seeds from the clock; the run must repeat
+        w_->show();
     }
 
     // Settings > Highscores: the dialog is worked while it is shown, as the player would.
     void highscores() {
         note(QStringLiteral("Highscores"));
         // The real clock stays armed but silent; its ticks come from workDialog, so a run repeats.
-        const QSignalBlocker silent(w_.tiKeldro);
+        const QSignalBlocker silent(w_->tiKeldro);
         int rounds = 0;
         QTimer driver;
         driver.setSingleShot(true);
@@ -254,7 +332,7 @@ private:
             workDialog(++rounds, driver);
         });
         driver.start(0);
-        w_.mSettingsHi->trigger();
+        w_->mSettingsHi->trigger();
     }
 
     void workDialog(int round, QTimer& driver) {
@@ -265,7 +343,7 @@ private:
         auto* close = d.findChild<QPushButton*>(QStringLiteral("btClose"));
         auto* cancel = d.findChild<QPushButton*>(QStringLiteral("btCancel"));
         for (int i = below(4); i > 0; --i) {
-            switch (below(4)) {
+            switch (below(5)) {
                 case 0:
                     if (name != nullptr) {
                         name->setText(kDeleteNames[below(int(kDeleteNames.size()))]);
@@ -288,6 +366,11 @@ private:
                 case 3:
                     // The game runs on behind the dialog and may end, and save, meanwhile.
                     ticks(false);
+                    break;
+                case 4:
+                    if (chance(30)) {
+                        tickToTheEnd();
+                    }
                     break;
             }
         }
@@ -331,8 +414,8 @@ private:
     QString check() const {
         int available = 0;
         for (int c = 0; c < kColumns; ++c) {
-            const TColumnState& column = w_.Columns[c];
-            const TColor bar = w_.BustBars[c]->brushColor();
+            const TColumnState& column = w_->Columns[c];
+            const TColor bar = w_->BustBars[c]->brushColor();
             available += column.Available ? 1 : 0;
             if (column.Available) {
                 if (column.Count < 0 || column.Count > 4 || column.Total < 0 || column.Total > 19) {
@@ -355,32 +438,32 @@ private:
             for (int k = 1; k <= kSlotsPerColumn; ++k) {
                 const int slot = kSlotsPerColumn * c + k;
                 const bool expected = k <= shown;
-                if (w_.Blibs[slot]->isHidden() == expected ||
-                    w_.BlibLabels[slot]->isHidden() == expected) {
+                if (w_->Blibs[slot]->isHidden() == expected ||
+                    w_->BlibLabels[slot]->isHidden() == expected) {
                     return QStringLiteral("column %1 (%2 blibs, %3) shows slot %4: %5, label: %6")
                         .arg(c)
                         .arg(column.Count)
                         .arg(column.Available ? "open" : "closed")
                         .arg(k)
-                        .arg(!w_.Blibs[slot]->isHidden())
-                        .arg(!w_.BlibLabels[slot]->isHidden());
+                        .arg(!w_->Blibs[slot]->isHidden())
+                        .arg(!w_->BlibLabels[slot]->isHidden());
                 }
             }
         }
-        if (w_.ColumnsLeft != available) {
+        if (w_->ColumnsLeft != available) {
             return QStringLiteral("ColumnsLeft is %1 with %2 open columns")
-                .arg(w_.ColumnsLeft)
+                .arg(w_->ColumnsLeft)
                 .arg(available);
         }
-        const bool running = w_.tiKeldro->isActive();
+        const bool running = w_->tiKeldro->isActive();
         if (available == 0 && running) {
             return QStringLiteral("the clock runs with no column open");
         }
-        if (!w_.btStart->isEnabled() && available != 0) {
+        if (!w_->btStart->isEnabled() && available != 0) {
             return QStringLiteral("Start is disabled while %1 columns are open").arg(available);
         }
-        const QString caption = w_.btStart->text();
-        const bool enabled = w_.btStart->isEnabled();
+        const QString caption = w_->btStart->text();
+        const bool enabled = w_->btStart->isEnabled();
         const bool known = (caption == "Start" && enabled && !running) ||
                            (caption == "Pause" && enabled && running) ||
                            (caption == "Resume" && enabled && !running) ||
@@ -390,16 +473,21 @@ private:
                 .arg(caption, enabled ? "enabled" : "disabled", running ? "on" : "off");
         }
         std::int32_t score = 0;
-        if (!rtl::TryStrToInt(w_.edScore->text().toStdString(), score) || score < 0) {
-            return QStringLiteral("the score reads \"%1\"").arg(w_.edScore->text());
+        if (!rtl::TryStrToInt(w_->edScore->text().toStdString(), score) || score < 0) {
+            return QStringLiteral("the score reads \"%1\"").arg(w_->edScore->text());
         }
-        return TableProblem(game_.table());
+        const QByteArray table = game_.table();
+        if (const QString problem = TableProblem(table); !problem.isEmpty()) {
+            return problem;
+        }
+        return stored_ ? OrderProblem(table) : QString();
     }
 
     GameFixture& game_;
-    TfKeldro& w_;
+    TfKeldro* w_;  // changes when the program starts again
     std::mt19937 random_;
     int event_ = 0;
+    bool stored_ = false;  // this event stored the dialog's table
     QStringList recent_;
     QStringList reports_;
     std::map<QString, int> counts_;
