@@ -1,5 +1,7 @@
 // libFuzzer target for the hi.txt store: arbitrary bytes as the file, run through every
-// operation the game and the high-score dialog make on it, in memory and on disk.
+// operation the game and the high-score dialog make on it, in memory and on disk. Whatever the
+// operations write from a well-formed table is well formed again, and a table the dialog stores
+// is best first.
 //
 // Input: the file's bytes, followed by eight bytes that choose the rest (read from the end):
 // the score (4), the player's name, the dialog's current player, the name to delete, and which
@@ -105,18 +107,30 @@ int PlayersIn(const std::vector<std::string>& lines) {
     return players;
 }
 
-// A name the format can hold as itself: the game keeps every other name out of the file.
+// A name the game lets into the file: the store's own rules, which must say exactly which names
+// read back as themselves from a player line and from the last-player line.
 bool Storable(const std::string& name) {
-    if (name == hs::kLastName || name.find_first_of(",\r\n") != std::string::npos) {
-        return false;
+    const bool storable = !hs::NameProblem(name);
+    bool readsBack = name.find_first_of("\r\n") == std::string::npos;
+    if (readsBack) {
+        const auto player = hs::ParseLine(name + ",5");
+        const auto last = hs::ParseLine(std::string(hs::kLastName) + "," + name);
+        readsBack = player && player->name == name && !player->IsLastPlayer() && last &&
+                    last->IsLastPlayer() && last->field == name;
     }
-    return name.empty() || (!rtl::IsTrimChar(static_cast<unsigned char>(name.front())) &&
-                            !rtl::IsTrimChar(static_cast<unsigned char>(name.back())));
+    CHECK(storable == readsBack, "the name rules disagree with the line rules", name);
+    return storable;
 }
 
 // What every file the program writes looks like: lines ended by CR LF, each already stripped
-// and not blank, and no more players than `maxPlayers`.
-void CheckWritten(const std::string& bytes, int maxPlayers) {
+// and not blank, and no more players than `maxPlayers`; from a well-formed table, a well-formed
+// one.
+void CheckWritten(const std::string& bytes, int maxPlayers, bool fromWellFormed) {
+    if (fromWellFormed) {
+        const auto problem = hs::TableProblem(bytes);
+        CHECK(!problem, "a well-formed table was written as one that is not",
+              problem.value_or("") + ": " + bytes);
+    }
     CHECK(!bytes.empty(), "a write left an empty file");
     CHECK(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0,
           "the last line does not end with CR LF");
@@ -182,7 +196,7 @@ void CheckLookUp(const std::vector<std::string>& lines, const std::string& name)
 
 // A save on disk: exactly the table the lines' save makes, or, when it fails, nothing changed.
 bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
-               const std::string& name, std::int32_t score) {
+               const std::string& name, std::int32_t score, bool wellFormed) {
     hs::SaveResult expected;
     const bool memoryFails = ConvertFails([&] { expected = hs::ApplyScore(lines, name, score); });
     hs::SaveResult saved;
@@ -206,7 +220,7 @@ bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
           "the file's save reports another result");
 
     const int before = PlayersIn(lines);
-    CheckWritten(bytes, before + 1);
+    CheckWritten(bytes, before + 1, wellFormed);
     bool own = false;
     int lastLines = 0;
     for (const std::string& raw : Split(bytes)) {
@@ -234,7 +248,7 @@ bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
 
 // The dialog: load, edit, and store over what the file holds by then.
 void CheckDialog(const std::vector<std::string>& loaded, const std::string& player,
-                 const std::string& deleted, unsigned edits) {
+                 const std::string& deleted, unsigned edits, bool wellFormed) {
     std::vector<hs::Row> rows;
     if (ConvertFails([&] { rows = hs::LoadTable(loaded); })) {
         return;  // the dialog does not open
@@ -292,13 +306,46 @@ void CheckDialog(const std::vector<std::string>& loaded, const std::string& play
               stored.highscore == expected.highscore,
           "the stored file is not the table the dialog built");
     // The table's players, or the default player after a reset; a save meanwhile adds one.
-    CheckWritten(bytes, ((edits & 2u) != 0 ? 1 : players) + 1);
+    CheckWritten(bytes, ((edits & 2u) != 0 ? 1 : players) + 1, wellFormed);
     const std::vector<std::string> lines = Split(bytes);
     const auto first = hs::ParseLine(lines.front());
     CHECK(first && first->IsLastPlayer(), "the stored table does not begin with the last player");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         CHECK(!hs::ParseLine(lines[i])->IsLastPlayer(), "a second last-player line");
     }
+    if (wellFormed) {
+        // Every score is plain decimal then, so the order can be read off the lines.
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            CHECK(rtl::StrToInt(hs::ParseLine(lines[i - 1])->field) >=
+                      rtl::StrToInt(hs::ParseLine(lines[i])->field),
+                  "the stored table is not best first", bytes);
+        }
+    }
+}
+
+// A well-formed table reads back as itself: a reader's values written again give its bytes, and
+// every lookup and the dialog's load succeed on it.
+void CheckReadsBack(const std::string& input, const std::vector<std::string>& lines,
+                    const std::string& name) {
+    std::string again;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = hs::ParseLine(lines[i]);
+        CHECK(line && line->IsLastPlayer() == (i == 0), "a well-formed table's lines", input);
+        std::int32_t score = 0;
+        CHECK(i == 0 || rtl::TryStrToInt(line->field, score), "a well-formed table's score", input);
+        again += (i == 0 ? std::string(hs::kLastName) + "," + line->field
+                         : line->name + "," + rtl::IntToStr(score)) +
+                 "\r\n";
+    }
+    CHECK(again == input, "a well-formed table does not read back as itself", input);
+    std::string last;
+    CHECK(!ConvertFails([&] { hs::LookUpScore(lines, last); }),
+          "a well-formed table fails a lookup");
+    std::string named = name;
+    CHECK(!ConvertFails([&] { hs::LookUpScore(lines, named); }),
+          "a well-formed table fails a lookup");
+    CHECK(!ConvertFails([&] { hs::LoadTable(lines); }), "a well-formed table fails to load");
+    CHECK(Storable(last), "a well-formed table names a last player the file cannot hold", last);
 }
 
 // Names worth trying on this file: its own players, the default player, and a few others.
@@ -354,6 +401,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckParse(raw);
         }
 
+        // Whatever the name, the rules for names must match the line rules.
+        Storable(input);
+        for (const std::string& raw : lines) {
+            Storable(raw);
+        }
+
+        const bool wellFormed = !hs::TableProblem(input);
         const std::vector<std::string> names = Candidates(lines);
         const std::string& name = names[nameChoice % names.size()];
         const std::string& player = names[playerChoice % names.size()];
@@ -361,13 +415,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         CheckLookUp(lines, name);
         CheckLookUp(lines, std::string());
+        if (wellFormed) {
+            CheckReadsBack(input, lines, name);
+        }
 
         // A save made while the dialog is open (bit 2), or none.
-        const bool savedMeanwhile = (edits & 4u) != 0 && CheckSave(lines, input, name, score);
+        const bool savedMeanwhile =
+            (edits & 4u) != 0 && CheckSave(lines, input, name, score, wellFormed);
         if (!savedMeanwhile) {
             WriteBytes(g_file, input);
         }
-        CheckDialog(lines, player, deleted, edits);
+        CheckDialog(lines, player, deleted, edits, wellFormed);
     } catch (const rtl::ConvertError& e) {
         Fail("a conversion error escaped where none may come", e.what());
     } catch (const std::exception& e) {
