@@ -9,22 +9,17 @@ for tool in Xvfb dbus-launch dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 run=$(mktemp -d)
-xpid="" bpid="" DBUS_SESSION_BUS_PID=""
+XVFB_PID="" bpid="" DBUS_SESSION_BUS_PID=""
 cleanup() {
     [ -n "$bpid" ] && kill "$bpid" 2>/dev/null
     [ -n "$DBUS_SESSION_BUS_PID" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$run"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
-[ -s "$run/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$run/display")"
+start_xvfb || { echo "FAIL: no virtual display"; exit 1; }
 
 export XDG_RUNTIME_DIR=$run/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
