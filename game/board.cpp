@@ -78,7 +78,7 @@ void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>
     }
     TotalEdits[c]->setText(QString::number(Columns[c].Total));
     TimeLeft = Interval;
-    f.boardChanged();
+    f.BoardChanged();
     if (ColumnsLeft == 0) {
         GameOver(f, ScoreSaved);
     }

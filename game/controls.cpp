@@ -51,7 +51,7 @@ void TfKeldro::mGameNewClick(QObject*) {
     }
     btStart->setEnabled(true);
     btStart->setText(QStringLiteral("Start"));
-    boardChanged();
+    BoardChanged();
 }
 
 void TfKeldro::btStartClick(QObject*) {

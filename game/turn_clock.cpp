@@ -49,7 +49,7 @@ void TfKeldro::tiKeldroTimer(QObject*) {
         } while (!Columns[NextColumn].Available);
         shNextCol->move(MarkerX(NextColumn), shNextCol->y());
         shNextCol->show();
-        boardChanged();
+        BoardChanged();
     }
     TimeLeft -= 100;
     if (TimeLeft == 0 && Columns[NextColumn].Available) {

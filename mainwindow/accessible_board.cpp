@@ -71,14 +71,14 @@ const QString kNextBlibRule = QStringLiteral(
 
 AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
     using Text = QAccessible::Text;
-    tell(w.shNextBlib, QAccessible::Graphic, [this](Text t) { return nextBlibText(t); });
-    tell(w.shNextCol, QAccessible::Graphic, [this](Text t) { return markerText(t); });
+    Tell(w.shNextBlib, QAccessible::Graphic, [this](Text t) { return NextBlibText(t); });
+    Tell(w.shNextCol, QAccessible::Graphic, [this](Text t) { return MarkerText(t); });
     TShape* const columns[] = {w.shCol1, w.shCol2, w.shCol3, w.shCol4};
     TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
     for (int c = 0; c < kColumns; ++c) {
-        tell(columns[c], QAccessible::Graphic, [this, c](Text t) { return columnText(c, t); });
-        tell(w.BustBars[c], QAccessible::Graphic, [this, c](Text t) { return barText(c, t); });
-        tell(arrows[c], QAccessible::Button, [c](Text t) {
+        Tell(columns[c], QAccessible::Graphic, [this, c](Text t) { return ColumnText(c, t); });
+        Tell(w.BustBars[c], QAccessible::Graphic, [this, c](Text t) { return BarText(c, t); });
+        Tell(arrows[c], QAccessible::Button, [c](Text t) {
             switch (t) {
                 case QAccessible::Name:
                     return board_text::Arrow(c);
@@ -92,7 +92,7 @@ AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
         });
     }
     for (int s = 1; s <= kSlots; ++s) {
-        tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return blibText(s, t); });
+        Tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return BlibText(s, t); });
     }
 }
 
@@ -102,7 +102,7 @@ AccessibleBoard::~AccessibleBoard() {
     }
 }
 
-void AccessibleBoard::tell(TShape* shape, QAccessible::Role role,
+void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
                            std::function<QString(QAccessible::Text)> texts) {
     shape->setAccessibleTexts(role, std::move(texts));
     told_.push_back({shape, QString(), QString()});
@@ -116,7 +116,7 @@ int AccessibleBoard::Strikes(const TShape* bar) {
     return strikes;
 }
 
-int AccessibleBoard::markedColumn() const {
+int AccessibleBoard::MarkedColumn() const {
     for (int c = 0; c < kColumns && !w_.shNextCol->isHidden(); ++c) {
         if (w_.shNextCol->x() == MarkerX(c)) {
             return c;
@@ -125,7 +125,7 @@ int AccessibleBoard::markedColumn() const {
     return -1;
 }
 
-QString AccessibleBoard::columnText(int c, QAccessible::Text t) const {
+QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kColumnRules;
     }
@@ -141,27 +141,27 @@ QString AccessibleBoard::columnText(int c, QAccessible::Text t) const {
     return board_text::Column(c, blibs, w_.TotalEdits[c]->text(), Strikes(w_.BustBars[c]));
 }
 
-QString AccessibleBoard::barText(int c, QAccessible::Text t) const {
+QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kBarColours;
     }
     return t == QAccessible::Name ? board_text::StrikeBar(c, Strikes(w_.BustBars[c])) : QString();
 }
 
-QString AccessibleBoard::nextBlibText(QAccessible::Text t) const {
+QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kNextBlibRule;
     }
-    return t == QAccessible::Name ? board_text::NextBlib(w_.laNextBlib->text(), markedColumn())
+    return t == QAccessible::Name ? board_text::NextBlib(w_.laNextBlib->text(), MarkedColumn())
                                   : QString();
 }
 
-QString AccessibleBoard::markerText(QAccessible::Text t) const {
-    return t == QAccessible::Name ? board_text::Marker(markedColumn()) : QString();
+QString AccessibleBoard::MarkerText(QAccessible::Text t) const {
+    return t == QAccessible::Name ? board_text::Marker(MarkedColumn()) : QString();
 }
 
 // A hidden blib tells nothing: its label may still hold the number of a blib long gone.
-QString AccessibleBoard::blibText(int slot, QAccessible::Text t) const {
+QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     if (w_.Blibs[slot]->isHidden()) {
         return {};
     }
@@ -176,7 +176,7 @@ QString AccessibleBoard::blibText(int slot, QAccessible::Text t) const {
     }
 }
 
-void AccessibleBoard::tellChanges() {
+void AccessibleBoard::TellChanges() {
     if (!QAccessible::isActive()) {
         return;
     }
@@ -196,8 +196,8 @@ void AccessibleBoard::tellChanges() {
     }
 }
 
-void TfKeldro::boardChanged() {
+void TfKeldro::BoardChanged() {
     if (QAccessible::isActive() && Accessible) {
-        Accessible->tellChanges();
+        Accessible->TellChanges();
     }
 }

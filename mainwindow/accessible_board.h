@@ -38,7 +38,7 @@ public:
 
     // Sends the events for every text that changed since the last call; does nothing while no
     // screen reader runs.
-    void tellChanges();
+    void TellChanges();
 
     // The strikes a bar's colour stands for, 0 to 3.
     static int Strikes(const TShape* bar);
@@ -49,13 +49,13 @@ private:
         QString name;
         QString description;
     };
-    QString columnText(int c, QAccessible::Text t) const;
-    QString barText(int c, QAccessible::Text t) const;
-    QString nextBlibText(QAccessible::Text t) const;
-    QString markerText(QAccessible::Text t) const;
-    QString blibText(int slot, QAccessible::Text t) const;
-    int markedColumn() const;
-    void tell(TShape* shape, QAccessible::Role role,
+    QString ColumnText(int c, QAccessible::Text t) const;
+    QString BarText(int c, QAccessible::Text t) const;
+    QString NextBlibText(QAccessible::Text t) const;
+    QString MarkerText(QAccessible::Text t) const;
+    QString BlibText(int slot, QAccessible::Text t) const;
+    int MarkedColumn() const;
+    void Tell(TShape* shape, QAccessible::Role role,
               std::function<QString(QAccessible::Text)> texts);
 
     TfKeldro& w_;

@@ -75,10 +75,10 @@ public:
     // Shows or hides the blib in slot s together with its number.
     void ShowSlot(int s, bool shown);
 
-    // What the board tells a screen reader; boardChanged() after the board changed sends the
+    // What the board tells a screen reader; BoardChanged() after the board changed sends the
     // events for what it now tells, and costs nothing while no screen reader runs.
     std::unique_ptr<AccessibleBoard> Accessible;
-    void boardChanged();
+    void BoardChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
