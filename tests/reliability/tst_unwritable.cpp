@@ -1,10 +1,14 @@
 // Saving where the game cannot write: a full disk, a read-only hi.txt, a read-only working
 // folder, a folder in place of hi.txt. Each save shows the error report, leaves the table as it
-// was, and the game plays on. Root ignores file modes, so as root the places are made read-only
-// by mounts; as another user by file modes.
+// was, and the game plays on. Likewise what a user may put in the folder instead of a table (a
+// FIFO, a socket, a device, a huge file, a planted hi.tmp, a link): start-up never blocks, and
+// nothing planted receives the table. Root ignores file modes, so as root the places are made
+// read-only by mounts; as another user by file modes.
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -203,11 +207,42 @@ QList<MessageRequest> ReportsIn(const QList<MessageRequest>& boxes) {
 }
 
 enum class Unwritable { ReadOnlyTable, ReadOnlyFolder, FolderAsTable };
+
+// What stands in the folder instead of a plain table.
+enum class Planted {
+    FifoTable,
+    SocketTable,
+    DeviceTable,
+    HugeTable,
+    NulInScore,
+    HugeBadScore,
+    LinkedScratch,
+    LinkedTable,
+    ByteOrderMark,
+};
+
+bool MakeSocket(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    if (std::size_t(name.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bound;
+}
 enum class SavePath { GameOver, Exit };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Unwritable)
+Q_DECLARE_METATYPE(Planted)
 Q_DECLARE_METATYPE(SavePath)
 
 class UnwritableTest : public QObject {
@@ -218,6 +253,8 @@ private slots:
     void fullDiskKeepsTableAndGame();
     void unwritablePlace_data();
     void unwritablePlace();
+    void plantedFile_data();
+    void plantedFile();
 };
 
 void UnwritableTest::initTestCase() {
@@ -376,6 +413,135 @@ void UnwritableTest::unwritablePlace() {
         QCOMPARE(dir.read(table), kTable);
     }
     QVERIFY(!dir.exists(QStringLiteral("hi.tmp")));
+
+    // And play goes on.
+    w.mGameNew->trigger();
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QVERIFY(w.tiKeldro->isActive());
+    DropByArrow(w, 4, 3);
+    QCOMPARE(w.Columns[3].Count, 1);
+}
+
+void UnwritableTest::plantedFile_data() {
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QString>("atStart");  // the error report's message at start-up, or none
+    QTest::addColumn<QString>("atSave");   // the same for the save at game over
+    const QString denied = QStringLiteral("Access denied");
+    const QString tooLarge = QStringLiteral("File too large");
+    QTest::newRow("hi.txt is a FIFO") << Planted::FifoTable << denied << denied;
+    QTest::newRow("hi.txt is a socket") << Planted::SocketTable << denied << denied;
+    QTest::newRow("hi.txt links to /dev/zero") << Planted::DeviceTable << denied << denied;
+    QTest::newRow("hi.txt over 1 MiB") << Planted::HugeTable << tooLarge << tooLarge;
+    // The player's own score is what start-up converts.
+    QTest::newRow("NUL inside the score")
+        << Planted::NulInScore << QStringLiteral("\"3\u2400 0\" is an invalid integer")
+        << QString();
+    QTest::newRow("a score of a million bytes")
+        << Planted::HugeBadScore
+        << QStringLiteral("\"%1\u2026\" is an invalid integer").arg(QString(40, QLatin1Char('9')))
+        << QString();
+    QTest::newRow("hi.tmp links to another file")
+        << Planted::LinkedScratch << QString() << QString();
+    QTest::newRow("hi.txt links to a table elsewhere")
+        << Planted::LinkedTable << QString() << QString();
+    QTest::newRow("byte order mark") << Planted::ByteOrderMark << QString() << QString();
+}
+
+void UnwritableTest::plantedFile() {
+    QFETCH(Planted, planted);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atSave);
+
+    Place dir;
+    QVERIFY(dir.made());
+    const QString table = QStringLiteral("hi.txt");
+    const QByteArray tablePath = dir.file(table).toLocal8Bit();
+    switch (planted) {
+        case Planted::FifoTable:
+            QVERIFY(mkfifo(tablePath.constData(), 0644) == 0);
+            break;
+        case Planted::SocketTable:
+            if (!MakeSocket(dir.file(table))) {
+                QSKIP("cannot make a socket in the temporary folder");
+            }
+            break;
+        case Planted::DeviceTable:
+            QVERIFY(symlink("/dev/zero", tablePath.constData()) == 0);
+            break;
+        case Planted::HugeTable:
+            dir.write(table, kTable + QByteArray(1 << 20, '\n'));
+            break;
+        case Planted::NulInScore:
+            dir.write(table, QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21));
+            break;
+        case Planted::HugeBadScore:
+            dir.write(table, "last,Ann\r\nAnn," + QByteArray(1000000, '9') + "x\r\n");
+            break;
+        case Planted::LinkedScratch:
+            dir.write(table, kTable);
+            dir.write(QStringLiteral("victim.txt"), "victim");
+            QVERIFY(symlink("victim.txt", dir.file(QStringLiteral("hi.tmp")).toLocal8Bit()) == 0);
+            break;
+        case Planted::LinkedTable:
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("synced")));
+            dir.write(QStringLiteral("synced/table.txt"), kTable);
+            QVERIFY(symlink("synced/table.txt", tablePath.constData()) == 0);
+            break;
+        case Planted::ByteOrderMark:
+            dir.write(table, "\xef\xbb\xbf" + kTable);
+            break;
+    }
+    const QByteArray before = planted == Planted::HugeTable ? dir.read(table) : QByteArray();
+    dir.enter();
+
+    Game game;
+    TfKeldro& w = game.w();
+    QCOMPARE(ReportsIn(game.boxes.boxes).size(), atStart.isEmpty() ? 0 : 1);
+    if (!atStart.isEmpty()) {
+        QCOMPARE(game.boxes.boxes.first().text, ErrorReportText(atStart));
+    } else {
+        QCOMPARE(w.edName->text(), QStringLiteral("Ann"));  // the last player, mark or not
+    }
+    QVERIFY(w.btStart->isEnabled());
+
+    const int shown = int(game.boxes.boxes.size());
+    ScoreAPoint(w);
+    CloseAllColumns(w);
+    QCOMPARE(game.boxes.boxes[shown].caption, QStringLiteral("Game over"));
+    if (!atSave.isEmpty()) {
+        QCOMPARE(game.boxes.boxes.size(), shown + 2);
+        QCOMPARE(game.boxes.boxes.last().text, ErrorReportText(atSave));
+        QVERIFY(!w.ScoreSaved);
+    }
+    QVERIFY(!dir.exists(QStringLiteral("hi.tmp")) || planted == Planted::LinkedScratch);
+
+    switch (planted) {
+        case Planted::FifoTable: {
+            struct stat info {};
+            QVERIFY(lstat(tablePath.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+            break;
+        }
+        case Planted::HugeTable:
+            QCOMPARE(dir.read(table), before);
+            break;
+        case Planted::LinkedScratch:
+            QCOMPARE(dir.read(QStringLiteral("victim.txt")), QByteArray("victim"));
+            QVERIFY(!dir.exists(QStringLiteral("hi.tmp")));
+            QVERIFY(!QFileInfo(dir.file(table)).isSymLink());
+            QCOMPARE(dir.read(table), QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
+            break;
+        case Planted::LinkedTable:
+            QVERIFY(QFileInfo(dir.file(table)).isSymLink());
+            QCOMPARE(dir.read(QStringLiteral("synced/table.txt")),
+                     QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
+            QVERIFY(!dir.exists(QStringLiteral("synced/hi.tmp")));
+            break;
+        case Planted::ByteOrderMark:
+            QCOMPARE(dir.read(table), QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
+            break;
+        default:
+            break;
+    }
 
     // And play goes on.
     w.mGameNew->trigger();
