@@ -5,7 +5,9 @@
 //
 // Input: the file's bytes, followed by eight bytes that choose the rest (read from the end):
 // the score (4), the player's name, the dialog's current player, the name to delete, and which
-// of the dialog's edits to make.
+// of the dialog's edits to make, whose upper bits choose what stands in the folder: hi.txt as a
+// plain file or a link to a file elsewhere, or a link, FIFO or directory planted as hi.tmp, or a
+// FIFO or directory as hi.txt. Each is made in the fuzzer's own folder only.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -41,11 +43,34 @@ namespace {
         }                      \
     } while (0)
 
-std::string g_dir, g_file, g_tmp;
+std::string g_dir, g_file, g_tmp, g_sub, g_target, g_victim;
+
+// What stands in the folder for one input.
+enum class Kind {
+    Plain,
+    LinkedTable,
+    LinkedScratch,
+    FifoScratch,
+    FolderScratch,
+    FifoTable,
+    FolderTable
+};
+Kind g_kind = Kind::Plain;
+
+// Everything this target may have made in its folder, of whatever kind.
+void ClearFolder() {
+    for (const std::string* path : {&g_tmp, &g_file, &g_target, &g_victim}) {
+        if (unlink(path->c_str()) != 0) {
+            rmdir(path->c_str());
+        }
+    }
+    const std::string strayTmp = g_sub + "/" + hs::kTmpName;
+    unlink(strayTmp.c_str());
+}
 
 void RemoveDir() {
-    unlink(g_tmp.c_str());
-    unlink(g_file.c_str());
+    ClearFolder();
+    rmdir(g_sub.c_str());
     rmdir(g_dir.c_str());
 }
 
@@ -78,10 +103,11 @@ std::string Join(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-// The reader's split: a line ends at LF, a CR just before it belongs to the end.
+// The reader's split: a line ends at LF, a CR just before it belongs to the end; a byte order
+// mark at the start is no part of the first line.
 std::vector<std::string> Split(const std::string& bytes) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) {
@@ -194,6 +220,89 @@ void CheckLookUp(const std::vector<std::string>& lines, const std::string& name)
     }
 }
 
+const char* const kVictim = "not the table";
+
+// Puts the input's kind in place at hi.tmp again, before each write.
+void PlantScratch() {
+    switch (g_kind) {
+        case Kind::LinkedScratch:
+            unlink(g_tmp.c_str());
+            WriteBytes(g_victim, kVictim);
+            CHECK(symlink("victim.txt", g_tmp.c_str()) == 0, "cannot plant a link as hi.tmp");
+            break;
+        case Kind::FifoScratch:
+            unlink(g_tmp.c_str());
+            CHECK(mkfifo(g_tmp.c_str(), 0644) == 0, "cannot plant a FIFO as hi.tmp");
+            break;
+        default:
+            break;
+    }
+}
+
+// After a write: whatever was planted received nothing, and a linked table is still linked.
+void CheckPlanted() {
+    struct stat info {};
+    if (g_kind == Kind::LinkedScratch) {
+        CHECK(ReadBytes(g_victim) == kVictim, "a write went through a link planted as hi.tmp");
+    }
+    if (g_kind == Kind::LinkedTable) {
+        CHECK(lstat(g_file.c_str(), &info) == 0 && S_ISLNK(info.st_mode),
+              "a linked hi.txt is no longer a link");
+        CHECK(!Exists(g_sub + "/" + hs::kTmpName), "hi.tmp left behind beside the linked table");
+    }
+}
+
+// What refuses every operation: each fails with "Access denied" (a save may fail on a bad score
+// before it writes), and nothing in the folder changes.
+void CheckRefused(const std::string& input, std::int32_t score) {
+    ClearFolder();
+    switch (g_kind) {
+        case Kind::FolderScratch:
+            WriteBytes(g_file, input);
+            CHECK(mkdir(g_tmp.c_str(), 0755) == 0, "cannot plant a directory as hi.tmp");
+            break;
+        case Kind::FifoTable:
+            CHECK(mkfifo(g_file.c_str(), 0644) == 0, "cannot plant a FIFO as hi.txt");
+            break;
+        default:
+            CHECK(mkdir(g_file.c_str(), 0755) == 0, "cannot plant a directory as hi.txt");
+            break;
+    }
+    const bool readable = g_kind == Kind::FolderScratch;
+    const auto refused = [&](const char* what, auto operation, bool mayConvert) {
+        try {
+            operation();
+            Fail("an operation worked that must be refused", what);
+        } catch (const rtl::InOutError& e) {
+            CHECK(std::string(e.what()) == "Access denied", "another refusal than Access denied",
+                  e.what());
+        } catch (const rtl::ConvertError&) {
+            CHECK(mayConvert, "a refusal became a conversion error", what);
+        }
+        struct stat info {};
+        CHECK(stat(g_file.c_str(), &info) == 0, "a refused operation removed hi.txt", what);
+        CHECK(!readable || ReadBytes(g_file) == input, "a refused operation changed hi.txt", what);
+        CHECK(stat(g_tmp.c_str(), &info) == 0 ? S_ISDIR(info.st_mode) : !readable,
+              "a refused operation touched hi.tmp", what);
+    };
+    if (!readable) {
+        refused(
+            "read",
+            [] {
+                std::string name;
+                hs::ReadHighscoreFile(g_file, name);
+            },
+            false);
+    }
+    refused(
+        "save", [&] { hs::SaveHighscoreFile(g_file, g_tmp, "Ann", score); }, readable);
+    refused(
+        "store",
+        [] { hs::StoreTableFile(g_file, g_tmp, std::vector<hs::Row>(hs::kMaxPlayers), {}, "Ann"); },
+        false);
+    ClearFolder();
+}
+
 // A save on disk: exactly the table the lines' save makes, or, when it fails, nothing changed.
 bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
                const std::string& name, std::int32_t score, bool wellFormed) {
@@ -201,13 +310,18 @@ bool CheckSave(const std::vector<std::string>& lines, const std::string& input,
     const bool memoryFails = ConvertFails([&] { expected = hs::ApplyScore(lines, name, score); });
     hs::SaveResult saved;
     bool diskFails = false;
+    PlantScratch();
     try {
         diskFails =
             ConvertFails([&] { saved = hs::SaveHighscoreFile(g_file, g_tmp, name, score); });
     } catch (const rtl::InOutError& e) {
         Fail("saving into a healthy folder failed", e.what());
     }
-    CHECK(!Exists(g_tmp), "hi.tmp left behind");
+    // A save refused for a bad score writes nothing, so what was planted is still there.
+    if (!diskFails || (g_kind != Kind::FifoScratch && g_kind != Kind::LinkedScratch)) {
+        CHECK(!Exists(g_tmp), "hi.tmp left behind");
+    }
+    CheckPlanted();
     CHECK(memoryFails == diskFails, "the file's save and the lines' save disagree");
     const std::string bytes = ReadBytes(g_file);
     if (diskFails) {
@@ -293,6 +407,7 @@ void CheckDialog(const std::vector<std::string>& loaded, const std::string& play
     const hs::StoreResult expected = hs::BuildStore(merged, current, player);
 
     hs::StoreResult stored;
+    PlantScratch();
     try {
         stored = hs::StoreTableFile(g_file, g_tmp, rows, loaded, player);
     } catch (const rtl::ConvertError& e) {
@@ -301,6 +416,7 @@ void CheckDialog(const std::vector<std::string>& loaded, const std::string& play
         Fail("storing into a healthy folder failed", e.what());
     }
     CHECK(!Exists(g_tmp), "hi.tmp left behind");
+    CheckPlanted();
     const std::string bytes = ReadBytes(g_file);
     CHECK(bytes == Join(expected.lines) && stored.lines == expected.lines &&
               stored.highscore == expected.highscore,
@@ -374,6 +490,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = pattern;
     g_file = g_dir + "/" + hs::kFileName;
     g_tmp = g_dir + "/" + hs::kTmpName;
+    g_sub = g_dir + "/elsewhere";
+    g_target = g_sub + "/table.txt";
+    g_victim = g_dir + "/victim.txt";
+    if (mkdir(g_sub.c_str(), 0755) != 0) {
+        Fail("cannot make a folder for linked tables");
+    }
     std::atexit(RemoveDir);
     return 0;
 }
@@ -387,9 +509,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t edits = provider.ConsumeIntegral<std::uint8_t>();
     const std::string input = provider.ConsumeRemainingBytesAsString();
 
+    const Kind kinds[] = {Kind::Plain,         Kind::Plain,
+                          Kind::Plain,         Kind::LinkedTable,
+                          Kind::LinkedScratch, Kind::FifoScratch,
+                          Kind::FolderScratch, edits & 0x40u ? Kind::FolderTable : Kind::FifoTable};
+    g_kind = kinds[(edits >> 3) & 7u];
+
     try {
+        if (g_kind == Kind::FolderScratch || g_kind == Kind::FifoTable ||
+            g_kind == Kind::FolderTable) {
+            CheckRefused(input, score);
+            return 0;
+        }
+        ClearFolder();
+        if (g_kind == Kind::LinkedTable) {
+            CHECK(symlink("elsewhere/table.txt", g_file.c_str()) == 0, "cannot link hi.txt");
+        }
         WriteBytes(g_file, input);
-        unlink(g_tmp.c_str());
         std::vector<std::string> lines;
         try {
             lines = rtl::ReadTextLines(g_file);
