@@ -5,6 +5,7 @@
 #   bench/run.sh turns [TURNS]    mean turn length and tick jitter of 1-second turns
 #   bench/run.sh idle [SECONDS]   wake-ups and CPU while set up, running and paused, vs bare
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
+#   bench/run.sh table [RUNS]     start-up and the dialog's load over tables of 25 to 100,000 lines
 #   bench/run.sh all
 # Installs what it needs first: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev and the
 # game's build packages.
@@ -25,7 +26,7 @@ need() {
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-    --target keldro keldro_bare bench_turns bench_ticks bench_first_paint >/dev/null
+    --target keldro keldro_bare bench_turns bench_ticks bench_table bench_first_paint >/dev/null
 keldro=$build/keldro
 bare=$build/bench/keldro_bare
 
@@ -175,8 +176,34 @@ ticks() {
          "keldro $game, bare time box $bare: $(ratio "$game" "$bare") x"
 }
 
+# Medians of RUNS runs for each size; the 25-line table is what the game itself writes at most.
+table() {
+    local runs=${1:-3}
+    echo "offscreen, median of $runs runs; start-up: both windows built and the main window" \
+         "painted; dialog: the grid loaded from hi.txt and the dialog painted"
+    for size in 25 1000 100000 "1000000 empty"; do
+        : >"$work/table.runs"
+        for _ in $(seq "$runs"); do
+            # shellcheck disable=SC2086 # the size is the program's one or two arguments
+            (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/bench/bench_table" $size 2>/dev/null) \
+                >>"$work/table.runs"
+        done
+        local first startup dialog peak
+        first=$(head -n 1 "$work/table.runs" | sed 's/:.*//')
+        startup=$(sed 's/.*start-up \([0-9.]*\) ms.*/\1/' "$work/table.runs" | median)
+        dialog=$(sed 's/.*dialog \([-0-9.]*\) ms.*/\1/' "$work/table.runs" | median)
+        peak=$(sed 's/.*peak \([0-9]*\) kB.*/\1/' "$work/table.runs" | median)
+        if [ "${dialog#-}" != "$dialog" ]; then  # no dialog for a table of empty lines
+            echo "$first: start-up $startup ms, peak $peak kB"
+        else
+            echo "$first: start-up $startup ms, dialog $dialog ms, peak $peak kB"
+        fi
+    done
+}
+
 case $what in
     startup) startup "$arg" ;;
+    table) table "$arg" ;;
     turns) turns "$arg" ;;
     idle) idle "$arg" ;;
     ticks) ticks ;;
@@ -185,9 +212,10 @@ case $what in
         turns
         idle
         ticks
+        table
         ;;
     *)
-        sed -n '2,9p' "$0" >&2
+        sed -n '2,10p' "$0" >&2
         exit 2
         ;;
 esac

@@ -343,7 +343,10 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struc
     Descriptor file = CreateScratch(tmpPath);
     created = true;
     if (old != nullptr) {
-        (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        // A user who may not keep the owner may still keep a group they are in.
+        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0) {
+            (void)::fchown(file.get(), uid_t(-1), old->st_gid);
+        }
         (void)::fchmod(file.get(), old->st_mode & 0777);
     }
     std::size_t done = 0;

@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <grp.h>
 #endif
 
 namespace {
@@ -268,6 +270,37 @@ TEST_F(ReplaceTextFile, KeepsTheTargetsOwnerAndGroup) {
         EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0664));
         EXPECT_EQ(ReadBytes(file_), "new\r\n");
     }
+}
+
+TEST_F(ReplaceTextFile, AGroupMembersSaveKeepsTheGroup) {
+    // A table shared by a group: another member saves; the owner changes (only root may give a
+    // file away), the group and its right to write stay, so the first owner can still save.
+    if (!RunningAsRoot()) {
+        GTEST_SKIP() << "becoming another member of a group needs root";
+    }
+    const uid_t member = 1002;
+    const gid_t group = 5000;
+    WriteBytes(file_, old_);
+    ASSERT_EQ(::chown(file_.c_str(), 1001, group), 0);
+    fs::permissions(file_, fs::perms(0664));
+    fs::permissions(dir_.path(), fs::perms(0777));
+    const gid_t groups[] = {group};
+    ASSERT_EQ(::setgroups(1, groups), 0);
+    ASSERT_EQ(::setegid(member), 0);
+    ASSERT_EQ(::seteuid(member), 0);
+    std::string failure;
+    try {
+        Replace({"new"});
+    } catch (const rtl::InOutError& error) {
+        failure = error.what();
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(OwnerOf(file_), std::make_pair(member, group));
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0664));
+    EXPECT_EQ(ReadBytes(file_), "new\r\n");
 }
 #endif
 
