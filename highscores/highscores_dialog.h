@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/ui_highscores.h"
 #include "highscores/store.h"
-#include "ui_highscores.h"
 
 class TfHighScores : public QDialog, public Ui::TfHighScores {
     Q_OBJECT
