@@ -28,14 +28,16 @@ def fail(message):
     sys.exit(1)
 
 
-# Events as a screen reader receives them: (event type, role of the source, its name, detail).
+# Events as a screen reader receives them: (event type, role of the source, the source's name
+# when the event came, the text inserted or deleted).
 heard = []
 
 
 def on_event(event):
     try:
         source = event.source
-        heard.append((event.type, source.getRoleName(), source.name or "", event.any_data))
+        detail = event.any_data if isinstance(event.any_data, str) else ""
+        heard.append((event.type, source.getRoleName(), source.name or "", detail))
     except Exception:
         pass
 
@@ -174,7 +176,9 @@ DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
 
 
 def caption(expected):
-    wait_for("the button to read " + expected, lambda: button.name == expected)
+    wait_for("the button's caption %s told" % expected,
+             lambda: told("object:property-change:accessible-name", expected) and
+             button.name == expected)
 
 
 def fresh_draw(wanted):
@@ -244,8 +248,10 @@ def drop(c, value):
              lambda: next_blib.name == told_next)
 
 
-def told(event_type, name_part):
-    return any(h[0].startswith(event_type) and name_part in str(h[3]) for h in heard)
+def told(event_type, name, detail=None):
+    """Whether an event came from a node whose name then began with `name`."""
+    return any(h[0].startswith(event_type) and h[2].startswith(name) and
+               (detail is None or h[3] == detail) for h in heard)
 
 
 def dump(path):
@@ -320,7 +326,7 @@ wait_for("a new game", lambda: button.name == "Start" and button.getState().cont
     pyatspi.STATE_SENSITIVE) and text_of(score) == "0")
 model = [{"blibs": [], "total": 0, "strikes": 0} for _ in range(4)]
 score_points(2, fresh_draw({4, 5}))
-if not told("object:text-changed:insert", "2") or text_of(score) != "2":
+if not told("object:text-changed:insert", "Score", "2") or text_of(score) != "2":
     fail("the score's change was not told")
 
 press(menu_item("Settings", "Highscores ..."))
