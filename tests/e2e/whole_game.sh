@@ -3,38 +3,9 @@
 # key events, and checks what the window shows and what hi.txt holds afterwards.
 set -u
 exe=$(realpath "$1")
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xpid="" apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-start_xvfb || fail "no virtual display"
-xpid=$XVFB_PID
-
-printf 'last,Ann\r\nAnn,30\r\n' >"$work/hi.txt"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$exe") &
-apid=$!
-
-# Prints the id of the visible window titled exactly $1, waiting up to 10 s for it.
-window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/game_on_display.sh"
+need_tools Xvfb xdotool import convert
+start_game "$exe"
 
 wid=$(window Keldro) || fail "the main window did not appear"
 sleep 0.5
