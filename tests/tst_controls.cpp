@@ -5,16 +5,9 @@
 #include <QtTest>
 
 #include "support/game.h"
+#include "support/windows.h"
 
 Q_DECLARE_METATYPE(MsgButton)
-
-namespace {
-void ShowAndActivate(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-}  // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT

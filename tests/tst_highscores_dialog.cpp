@@ -12,6 +12,7 @@
 
 #include "highscores/highscores_dialog.h"
 #include "support/game.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -43,31 +44,6 @@ void TypeName(TfHighScores& d, const QString& name) {
 void Delete(TfHighScores& d, const QString& name) {
     TypeName(d, name);
     ClickButton(d.btDelete);
-}
-
-// Chooses Settings > Highscores ...; `act` runs inside the dialog's modal loop once it is shown
-// and must close it. Returns whether the dialog was shown.
-bool OpenDialog(const std::function<void(TfHighScores&)>& act) {
-    bool shown = false;
-    bool leftOpen = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        if (!fHighScores->isVisible()) {
-            return;
-        }
-        shown = true;
-        act(*fHighScores);
-        if (fHighScores->isVisible()) {
-            leftOpen = true;
-            fHighScores->Changed = false;
-            fHighScores->hide();
-        }
-    });
-    fKeldro->mSettingsHi->trigger();
-    if (leftOpen) {
-        QTest::qFail("the dialog was left open", __FILE__, __LINE__);
-    }
-    return shown;
 }
 
 void ExpectStoredBox(const BoxRecorder& boxes) {

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "support/game.h"
 #include "support/typing.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ const QString kComma = "it contains a comma, which separates a name from its sco
 const QString kLineBreak = "it contains a line break, which would split its line in two";
 const QString kLast = "\"last\" is the word that marks the last player";
 const QString kBlank = "it begins or ends with a blank or a control character";
-
-void ShowAndActivate(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
 
 // A point in column 0, which empties again.
 void ScorePoint(const GameFixture& game) {
@@ -63,23 +58,6 @@ void TickToTheEnd(const GameFixture& game) {
     }
     QVERIFY(!game.w().tiKeldro->isActive());
     QCOMPARE(game.w().ColumnsLeft, 0);
-}
-
-bool OpenDialog(const std::function<void(TfHighScores&)>& act) {
-    bool shown = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        if (fHighScores->isVisible()) {
-            shown = true;
-            act(*fHighScores);
-        }
-        if (fHighScores->isVisible()) {
-            fHighScores->Changed = false;
-            fHighScores->hide();
-        }
-    });
-    fKeldro->mSettingsHi->trigger();
-    return shown;
 }
 
 }  // namespace
