@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree, as a packager would, and checks it:
-# lintian --pedantic says nothing, the package holds Debian's layout for games, and (as root)
-# it installs, starts from its menu entry under Xvfb with a fresh HOME, and purges cleanly.
+# lintian --pedantic says nothing on the binary and the source package, the package holds
+# Debian's layout for games, and (as root) it installs, starts from its menu entry under Xvfb
+# with a fresh HOME, and purges cleanly.
 # Skips, with exit code 0, when Debian's packaging tools are missing.
 #   scripts/test-debian.sh [output dir]   (default: build-debian beside this script's parent)
 set -uo pipefail
@@ -61,6 +62,25 @@ for pkg in "${BUILD_PACKAGES[@]}"; do
         fail "Build-Depends lacks $pkg, which scripts/deps.sh installs for a build"
 done
 
+# The source package too, as an upload would carry it: the tracked files without debian/ as the
+# upstream tarball, debian/ beside it. Lintian reads debian/copyright and debian/control there.
+echo "== the source package, and lintian --pedantic on it"
+tar -C "$out" --exclude="keldro-$version/debian" -cJf "$out/keldro_$version.orig.tar.xz" \
+    "keldro-$version"
+if ! (cd "$src" && dpkg-source -b .) >"$out/source.log" 2>&1; then
+    cat "$out/source.log"
+    fail "dpkg-source cannot build the source package"
+else
+    lintian --pedantic "$out/keldro_${version}-1.dsc" 2>&1 |
+        grep -vx 'running with root privileges is not recommended!' >"$out/lintian-source.log"
+    cat "$out/lintian-source.log"
+    if [ -s "$out/lintian-source.log" ]; then
+        fail "lintian --pedantic reports the lines above on the source package"
+    else
+        pass "lintian --pedantic prints nothing on the source package"
+    fi
+fi
+
 echo "== scripts/package: dpkg-buildpackage -us -uc -b, the test suite run by dh_auto_test"
 start=$(date +%s)
 if ! DEB_BUILD_OPTIONS="parallel=$jobs" bash "$src/scripts/package" >"$out/build.log" 2>&1; then
@@ -87,7 +107,7 @@ else
     pass "lintian --pedantic prints nothing"
 fi
 # Each override says why, in the comment line just above it.
-for overrides in "$src"/debian/*.lintian-overrides; do
+for overrides in "$src"/debian/*.lintian-overrides "$src"/debian/source/lintian-overrides; do
     [ -f "$overrides" ] || continue
     awk -v file="${overrides#"$src"/}" '
         /^#/ { reason = 1; next }
