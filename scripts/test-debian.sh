@@ -28,14 +28,16 @@ pass() {
 }
 
 version=$(sed -n 's/^project(keldro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "FAIL: $root/CMakeLists.txt names no keldro version"; exit 1; }
 arch=$(dpkg --print-architecture)
 deb_name=keldro_${version}-1_$arch.deb
 
 # The same command a packager types, in a copy holding only what the repository holds: the
 # tracked files as they are now, with no build directory and nothing a developer left around.
-rm -rf "$out"
-mkdir -p "$out/keldro-$version"
+# Only what an earlier run made goes, whatever else the output folder holds.
 src=$out/keldro-$version
+rm -rf "$src" "$out"/keldro_* "$out"/keldro-dbgsym_* "$out/unpacked" "$out/home"
+mkdir -p "$src"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     (cd "$root" && git ls-files -z --cached | while IFS= read -r -d '' f; do
         [ -e "$f" ] && printf '%s\0' "$f"
