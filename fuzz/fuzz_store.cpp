@@ -95,8 +95,13 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// The writer's join: CR LF after every line, and a byte order mark in front of a first line that
+// begins with one, since the reader skips the first.
 std::string Join(const std::vector<std::string>& lines) {
     std::string bytes;
+    if (!lines.empty() && lines.front().compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bytes = "\xEF\xBB\xBF";
+    }
     for (const std::string& line : lines) {
         bytes += line + "\r\n";
     }

@@ -45,8 +45,16 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+// Some editors on Windows begin a UTF-8 file with one; reading skips it at the start.
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string bytes;
+    // A first line that begins with the mark's bytes (a name, or what stripping left of a line)
+    // would lose them to the reader: one more in front keeps the line whole.
+    if (!lines.empty() && lines.front().compare(0, 3, kByteOrderMark) == 0) {
+        bytes = kByteOrderMark;
+    }
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
@@ -58,9 +66,9 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     throw InOutError(FileErrorMessage(code));
 }
 
-// Some editors on Windows begin a UTF-8 file with one; it is no part of the first line.
+// The mark is no part of the first line.
 void SkipByteOrderMark(std::string& bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    if (bytes.compare(0, 3, kByteOrderMark) == 0) {
         bytes.erase(0, 3);
     }
 }

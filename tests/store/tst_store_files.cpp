@@ -261,6 +261,19 @@ TEST_F(StoreFiles, ByteOrderMarkIsSkippedAndNeverWritten) {
     EXPECT_EQ(ReadBytes(file_), "last,Bob\r\nBob,12\r\nAnn,30\r\n");
 }
 
+// Stripping can bring a line that begins with the mark's bytes to the start of the file.
+TEST_F(StoreFiles, AFirstLineThatBeginsWithTheMarkReadsBackWhole) {
+    WriteBytes(file_, "\x02\xef\xbb\xbflast,Zed\r\nBob,1\r\n");
+    const Lines before = {"\xef\xbb\xbflast,Zed", "Bob,5"};
+    Save("Bob", 5);
+    EXPECT_EQ(rtl::ReadTextLines(File()), before);
+    std::string name;
+    EXPECT_EQ(Read(name), 0);
+    EXPECT_EQ(name, "");  // still no last-player line
+    Save("Bob", 6);
+    EXPECT_EQ(ReadBytes(file_), "\xef\xbb\xbf\xef\xbb\xbflast,Zed\r\nBob,6\r\n");
+}
+
 TEST_F(StoreFiles, NulInsideAScoreShowsInTheMessage) {
     WriteBytes(file_, "last,Ann\r\nAnn,3\0 0\r\n"s);
     std::string name;
