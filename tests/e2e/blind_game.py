@@ -4,10 +4,12 @@
 """A whole game played by a screen reader's means alone: the program's accessibility tree is read
 and its actions pressed over the accessibility bus, with no mouse, no keys and no pixels.
 
-blind_game.py KELDRO [--dump FILE]: run under with_bus.sh (beside it). With --dump, the tree as it stands
-in mid-game is written to FILE."""
+blind_game.py KELDRO [--dump FILE]: run under with_bus.sh, beside it. With --dump, the tree as
+it stands in mid-game is written to FILE."""
+import atexit
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -113,6 +115,14 @@ work = tempfile.mkdtemp()
 with open(os.path.join(work, "hi.txt"), "wb") as f:
     f.write(b"last,Eve\r\nAnn,30\r\nEve,0\r\n")
 program = subprocess.Popen([exe], cwd=work)
+
+
+@atexit.register
+def clean_up():
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+    shutil.rmtree(work, ignore_errors=True)
 
 
 def application():
