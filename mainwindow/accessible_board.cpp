@@ -94,9 +94,14 @@ AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
     for (int s = 1; s <= kSlots; ++s) {
         Tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return BlibText(s, t); });
     }
+    QAccessible::installActivationObserver(this);
+    if (QAccessible::isActive()) {
+        Prime();
+    }
 }
 
 AccessibleBoard::~AccessibleBoard() {
+    QAccessible::removeActivationObserver(this);
     for (const Told& told : told_) {
         told.shape->setAccessibleTexts(QAccessible::Client, {});
     }
@@ -173,6 +178,19 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
             return board_text::BlibPlace(c, k);
         default:
             return {};
+    }
+}
+
+void AccessibleBoard::accessibilityActiveChanged(bool active) {
+    if (active) {
+        Prime();
+    }
+}
+
+void AccessibleBoard::Prime() {
+    for (Told& told : told_) {
+        told.name = told.shape->accessibleText(QAccessible::Name);
+        told.description = told.shape->accessibleText(QAccessible::Description);
     }
 }
 

@@ -27,18 +27,22 @@ QString Blib(const QString& number);
 QString BlibPlace(int c, int k);
 }  // namespace board_text
 
-class AccessibleBoard {
+class AccessibleBoard : public QAccessible::ActivationObserver {
 public:
     // Gives the window's shapes their roles and texts.
     explicit AccessibleBoard(TfKeldro& w);
     // The shapes outlive the board's texts while the window is taken down.
-    ~AccessibleBoard();
+    ~AccessibleBoard() override;
     AccessibleBoard(const AccessibleBoard&) = delete;
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
     // Sends the events for every text that changed since the last call; does nothing while no
     // screen reader runs.
     void TellChanges();
+
+    // A screen reader that starts reads the board as it stands; only what changes after that is
+    // told.
+    void accessibilityActiveChanged(bool active) override;
 
     // The strikes a bar's colour stands for, 0 to 3.
     static int Strikes(const TShape* bar);
@@ -55,6 +59,7 @@ private:
     QString MarkerText(QAccessible::Text t) const;
     QString BlibText(int slot, QAccessible::Text t) const;
     int MarkedColumn() const;
+    void Prime();
     void Tell(TShape* shape, QAccessible::Role role,
               std::function<QString(QAccessible::Text)> texts);
 
