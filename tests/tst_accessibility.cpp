@@ -9,6 +9,7 @@
 
 #include "mainwindow/accessible_board.h"
 #include "support/game.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -282,8 +283,7 @@ void AccessibilityTest::arrowPressActsAsClick() {
     QFETCH(bool, modalDialog);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ShowAndActivate(w);
     game.drop(5, 0);  // a blib that a new game would take away
     if (running) {
         w.btStartClick(w.btStart);
@@ -332,8 +332,7 @@ void AccessibilityTest::minimisingPauses() {
     QFETCH(QString, away);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ShowAndActivate(w);
     for (int i = 0; i < clicks; ++i) {
         QTest::mouseClick(w.btStart, Qt::LeftButton);
     }
