@@ -5,7 +5,8 @@
 #   bench/run.sh turns [TURNS]    mean turn length and tick jitter of 1-second turns
 #   bench/run.sh idle [SECONDS]   wake-ups and CPU while set up, running and paused, vs bare
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
-#   bench/run.sh table [RUNS]     start-up and the dialog's load over tables of 25 to 100,000 lines
+#   bench/run.sh table [RUNS]     start-up, the dialog's load and its store after a rewrite of the
+#                                 whole table, over tables of 25 to 100,000 lines
 #   bench/run.sh all
 # Installs what it needs first: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev and the
 # game's build packages.
@@ -180,23 +181,25 @@ ticks() {
 table() {
     local runs=${1:-3}
     echo "offscreen, median of $runs runs; start-up: both windows built and the main window" \
-         "painted; dialog: the grid loaded from hi.txt and the dialog painted"
-    for size in 25 1000 100000 "1000000 empty"; do
+         "painted; dialog: the grid loaded from hi.txt and the dialog painted; store: the grid" \
+         "merged with a rewrite of every line of hi.txt and written"
+    for size in 25 1000 10000 100000 "1000000 empty"; do
         : >"$work/table.runs"
         for _ in $(seq "$runs"); do
             # shellcheck disable=SC2086 # the size is the program's one or two arguments
             (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/bench/bench_table" $size 2>/dev/null) \
                 >>"$work/table.runs"
         done
-        local first startup dialog peak
+        local first startup dialog store peak
         first=$(head -n 1 "$work/table.runs" | sed 's/:.*//')
         startup=$(sed 's/.*start-up \([0-9.]*\) ms.*/\1/' "$work/table.runs" | median)
         dialog=$(sed 's/.*dialog \([-0-9.]*\) ms.*/\1/' "$work/table.runs" | median)
+        store=$(sed 's/.*store \([-0-9.]*\) ms.*/\1/' "$work/table.runs" | median)
         peak=$(sed 's/.*peak \([0-9]*\) kB.*/\1/' "$work/table.runs" | median)
         if [ "${dialog#-}" != "$dialog" ]; then  # no dialog for a table of empty lines
             echo "$first: start-up $startup ms, peak $peak kB"
         else
-            echo "$first: start-up $startup ms, dialog $dialog ms, peak $peak kB"
+            echo "$first: start-up $startup ms, dialog $dialog ms, store $store ms, peak $peak kB"
         fi
     done
 }
@@ -215,7 +218,7 @@ case $what in
         table
         ;;
     *)
-        sed -n '2,10p' "$0" >&2
+        sed -n '2,11p' "$0" >&2
         exit 2
         ;;
 esac

@@ -4,8 +4,11 @@
 // Start-up and the high-score dialog's load over a large hi.txt, on the offscreen platform.
 // Writes a table of N player lines (short names, scores 0 to 999, so ties are many) into a fresh
 // folder, then times start-up (both windows built, the main window shown and painted) and the
-// dialog's load (the grid filled from the file, the dialog shown and painted). Prints the two
-// times and the process's peak resident memory; run it once per N (bench/run.sh table).
+// dialog's load (the grid filled from the file, the dialog shown and painted). Then another
+// process rewrites the whole table while the dialog is open (the same players, every score drawn
+// anew) and the dialog is closed with a change to store: the store merges the rewritten lines
+// into the grid and writes it. Prints the three times and the process's peak resident memory;
+// run it once per N (bench/run.sh table).
 // Usage: bench_table N [empty]     ("empty": N empty lines after the last-player line instead)
 #include <sys/resource.h>
 
@@ -34,9 +37,8 @@ std::string Name(unsigned i) {
     return name;
 }
 
-std::string Table(int n, bool empty) {
+std::string Table(int n, bool empty, unsigned draw = 12345) {
     std::string bytes = "last,aaaa\r\n";
-    unsigned draw = 12345;
     for (int i = 0; i < n; ++i) {
         if (empty) {
             bytes += "\n";
@@ -46,6 +48,13 @@ std::string Table(int n, bool empty) {
         bytes += Name(unsigned(i)) + "," + std::to_string((draw >> 16) % 1000) + "\r\n";
     }
     return bytes;
+}
+
+void WriteTable(const std::string& bytes) {
+    QFile table(QStringLiteral("hi.txt"));
+    table.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    table.write(bytes.data(), qint64(bytes.size()));
+    table.close();
 }
 
 }  // namespace
@@ -60,10 +69,7 @@ int main(int argc, char** argv) {
     const bool empty = argc == 3;
     BenchFolder folder;
     const std::string bytes = Table(n, empty);
-    QFile table(QStringLiteral("hi.txt"));
-    table.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    table.write(bytes.data(), qint64(bytes.size()));
-    table.close();
+    WriteTable(bytes);
     int reports = 0;
     SetMessageSeam([&reports](const MessageRequest&) {
         ++reports;
@@ -78,6 +84,7 @@ int main(int argc, char** argv) {
     const double startup = double(clock.nsecsElapsed()) / 1e6;
 
     double dialog = -1;
+    double store = -1;
     if (!empty) {
         clock.restart();
         Guarded([] {
@@ -87,12 +94,19 @@ int main(int argc, char** argv) {
         });
         dialog = double(clock.nsecsElapsed()) / 1e6;
         fHighScores->hide();
+
+        WriteTable(Table(n, false, 54321));
+        clock.restart();
+        Guarded([] { StoreHighscoreGrid(); });
+        store = double(clock.nsecsElapsed()) / 1e6;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %s lines, %zu bytes: start-up %.1f ms, dialog %.1f ms, peak %ld kB, %d boxes\n",
-                n, empty ? "empty" : "player", bytes.size(), startup, dialog, usage.ru_maxrss,
-                reports);
+    std::printf(
+        "%d %s lines, %zu bytes: start-up %.1f ms, dialog %.1f ms, store %.1f ms, peak %ld kB, "
+        "%d boxes\n",
+        n, empty ? "empty" : "player", bytes.size(), startup, dialog, store, usage.ru_maxrss,
+        reports);
     DestroyWindows();
     return 0;
 }
