@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The bare reference window as a program of its own, started and watched like keldro.
 // With --tick it also runs a precise 100 ms timer that writes a time into one box, the least a
 // running game's clock can do.

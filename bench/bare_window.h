@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The benchmarks' reference: a bare Qt Widgets main window with as many controls of the same
 // kinds as the game's window, at the same size and fonts, doing nothing at start-up but build
 // them. Shapes are plain widgets.

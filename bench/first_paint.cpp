@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Starts a program on the X display and watches it from outside: the time from its start until
 // the first pixels reach one of its windows (its first paint, seen through the DAMAGE extension
 // of the X server) and its peak resident memory a moment later. Prints "<ms> <kB> <w>x<h>", the

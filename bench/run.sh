@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Runs one benchmark (or all) and prints its figures as ratios against a reference measured in
 # the same run. Builds into build-bench first.
 #   bench/run.sh startup [RUNS]   start-up to first paint and peak memory, keldro vs bare window

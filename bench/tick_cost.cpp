@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // One tick's cost, for counting instructions from outside (callgrind): sets up the game, or the
 // bare window, then runs N ticks, each followed by the repaint it causes. The count of two runs
 // with different N, subtracted and divided, is the cost of one tick without start-up.

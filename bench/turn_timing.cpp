@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Turn timing: the real main window plays turns of 1 second while every tick of its clock is
 // timed, beside a bare precise 100 ms timer started at the same moment in the same event loop.
 // Strikes are wiped after every drop, so no column closes and the turns run back to back.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Installs Keldro as a desktop game.
 #
 # The launcher (KELDRO_INSTALL_BINDIR/keldro) runs the game's program in the player's own

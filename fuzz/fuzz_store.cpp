@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // libFuzzer target for the hi.txt store: arbitrary bytes as the file, run through every
 // operation the game and the high-score dialog make on it, in memory and on disk. Whatever the
 // operations write from a well-formed table is well formed again, and a table the dialog stores

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // What one blib does to one column: the arithmetic of a drop, apart from the widgets that show it.
 #pragma once
 

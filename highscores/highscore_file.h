@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The game's two operations on hi.txt, over the plain store: they put results into the main
 // window's boxes and message boxes. Failures are thrown to the calling handler's guard.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The high-score dialog: shows the table of hi.txt best first, deletes players, resets the table.
 // Created hidden at start-up and shown modally from the main window's Settings menu.
 #pragma once

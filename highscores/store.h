@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The hi.txt store: its line rules and the operations on the table, as plain functions from lines
 // to lines, plus the thin file operations over them. No GUI code here.
 #pragma once

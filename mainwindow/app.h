@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Start-up: both windows built from their forms, the global references set first.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The main window: the board, its controls, and the game's state.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Colours as the game stores them: RGB packed as 0x00BBGGRR, plus one system colour.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Modal message boxes, the standard error report, and the guard every event handler runs in.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // A single-line edit box with an editing-done event that fires each time the player is done with
 // the box, changed or not: Enter released in it; focus lost while its window is active (not to a
 // popup menu or another window); a press on a control of its window that cannot take focus while

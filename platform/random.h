@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The game's random draws: MT19937, seeded once, a draw from n being the top 32 bits of the
 // 64-bit product of the next output and n.
 #pragma once

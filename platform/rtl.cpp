@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 #include "platform/rtl.h"
 
 #include "platform/win32.h"

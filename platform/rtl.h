@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Run-time helpers the game relies on: integer text conversion, stripping, file errors.
 // Plain C++ so that the score file builds and tests without the GUI library.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // A plain figure with a fill and an outline that reports every mouse press.
 #pragma once
 

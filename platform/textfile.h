@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Text files read and written whole, as bytes, with the run time's error messages.
 #pragma once
 

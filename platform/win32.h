@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The Windows API, without the min/max macros and the rarely used parts of <windows.h>.
 #pragma once
 

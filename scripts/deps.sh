@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Installs the Debian packages given as arguments when any of them is missing.
 # Sourced by the play and test commands.
 install_packages() {

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Fuzzes the hi.txt store for SECONDS (default 60): builds the libFuzzer target in build-fuzz
 # and runs it from the seed corpus in tests/data/fuzz-corpus. Exits non-zero on a fault; the
 # input that caused it is kept in build-fuzz/artifacts. New inputs that reach new code are added

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Builds the Debian package from a clean copy of the tree, as a packager would, and checks it:
 # lintian --pedantic says nothing on the binary and the source package, the package holds
 # Debian's layout for games, and (as root) it installs, starts from its menu entry under Xvfb

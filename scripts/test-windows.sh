@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Builds the score file and its tests as Windows executables with mingw-w64 and runs them under
 # Wine through CTest. Needs no display. Skips, with exit code 0, when mingw or Wine is missing.
 #   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The drop rules: what one blib does to a column, its blibs on screen, and the end of a game.
 #include <QLabel>
 #include <QtTest>

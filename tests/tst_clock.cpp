@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The turn clock: time shown, draws, drops by time and by arrow, Start/Pause/Resume, intervals.
 #include <QLabel>
 #include <QMessageBox>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The player's controls: exit with its save question, change of player, keys 1 to 4.
 #include <QLabel>
 #include <QMenu>

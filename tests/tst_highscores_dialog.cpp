@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The high-score dialog: its form, loading the table, Delete and Reset, storing on Close, the
 // ways it closes, and what a failure leaves behind.
 #include <QApplication>

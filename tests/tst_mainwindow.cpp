@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Start-up and the main window as the player first sees it.
 #include <QLabel>
 #include <QMenuBar>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // A monkey at the main window: a long seeded run of random presses, clicks, menu items, names
 // committed or only typed, ticks, games run to their end by the clock, dialog visits, exits and
 // fresh starts, every message box answered at random. After every event the board must be

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The widget layer: shapes drawn to their pixel geometry, message boxes, the error report.
 #include <QApplication>
 #include <QMessageBox>

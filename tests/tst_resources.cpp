@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The desktop resources: the Windows icon file, the hicolor PNGs made from the same images, the
 // icons built into the program, the manifest, and what windres makes of keldro.rc.
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Draws the application icon and writes the hicolor PNGs and the Windows .ico from the same
 // images, so the desktop and the task bar show one picture.
 //

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Starts keldro under Xvfb in a fresh folder, plays a player's whole game with real mouse and
 # key events, and checks what the window shows and what hi.txt holds afterwards.
 set -u

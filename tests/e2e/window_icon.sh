@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # window_icon.sh <keldro> <scale> <sizes...>: starts keldro under Xvfb at QT_SCALE_FACTOR=<scale>
 # and checks that its window offers the icon (_NET_WM_ICON) at exactly the given pixel sizes.
 set -u

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # Checks of the installed game: check_install.sh <case>
 #
 # Environment: KELDRO_BUILD_DIR (a built tree), KELDRO_SOURCE_DIR, CMAKE, KELDRO_VERSION, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Kills a saver of hi.txt at random moments, again and again, and checks after every kill that
 // the file holds a whole table: the one before the save that was cut short, or the one after it.
 // Usage: crash_safety SAVER [KILLS [SEED]]

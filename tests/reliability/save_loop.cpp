@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Saves scores into hi.txt in the working directory, one save after another, until killed.
 // Save i records SaveScoreOf(i) (see save_plan.h), so a watcher that knows where the run began
 // knows every table the file may hold. The count of finished saves is published in a shared

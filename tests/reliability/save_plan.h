@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // What the crash test's saver does, shared by the saver and the test that kills it.
 #pragma once
 

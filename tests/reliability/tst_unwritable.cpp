@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Saving where the game cannot write: a full disk, a read-only hi.txt, a read-only working
 // folder, a folder in place of hi.txt. Each save shows the error report, leaves the table as it
 // was, and the game plays on. Likewise what a user may put in the folder instead of a table (a

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
 # cmake -DEXE=<keldro> -DICONS=<resources/icons> -P icons_in_executable.cmake
 # PNG data is stored as it is (it does not compress), so each file's bytes appear in the program.
 file(READ "${EXE}" exe HEX)

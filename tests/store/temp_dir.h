@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // A fresh directory per test for the file cases, and raw byte access to what lies in it.
 #pragma once
 

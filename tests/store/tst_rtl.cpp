@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Integer text conversion, stripping and the tick count.
 #include <gtest/gtest.h>
 

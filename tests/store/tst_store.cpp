@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // The hi.txt rules over lines: reading a line, the lookup, the save, and the dialog's table.
 #include <gtest/gtest.h>
 

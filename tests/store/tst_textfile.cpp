@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Text files as bytes: how lines are split, how a file is replaced, and the error messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Answers and records every message box a test causes. A box with no answer queued for it is
 // unexpected: it is answered OK (never hangs) and counted, and the test checks the count.
 #pragma once

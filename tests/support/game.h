@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // A started game: hi.txt written into a fresh working directory, both windows created as at
 // start-up, every message box answered through a recorder.
 #pragma once

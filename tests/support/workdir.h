@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
 // Each test case runs in a fresh temporary working directory, since hi.txt is found there.
 #pragma once
 
