@@ -329,9 +329,10 @@ public:
         std::int64_t least = kNone;
     };
 
-    explicit RowSequence(std::vector<Row> rows) {
-        nodes_.reserve(rows.size());
-        texts_.reserve(rows.size());
+    // `more` rows may be placed later.
+    RowSequence(std::vector<Row> rows, std::size_t more) {
+        nodes_.reserve(rows.size() + more);
+        texts_.reserve(rows.size() + more);
         for (Row& row : rows) {
             root_ = Merge(root_, Make(std::move(row), 1));
         }
@@ -385,7 +386,8 @@ public:
         }
     }
 
-    std::vector<Row> Rows() const {
+    // The rows in order; the sequence is spent.
+    std::vector<Row> TakeRows() {
         std::vector<Row> rows;
         rows.reserve(RowsIn(root_));
         std::vector<int> path;
@@ -396,7 +398,9 @@ public:
                 continue;
             }
             const Node& node = (*this)[path.back()];
-            rows.insert(rows.end(), node.count, RowOf(path.back()));
+            Row& row = texts_[std::size_t(path.back())];
+            rows.insert(rows.end(), node.count - 1, row);
+            rows.push_back(std::move(row));
             path.pop_back();
             at = node.right;
         }
@@ -567,34 +571,36 @@ struct PlayerRows {
 // by player, so that each line costs a logarithm of the rows, not a pass over them.
 void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& loaded,
                        const std::vector<std::string>& current) {
-    std::unordered_map<std::string, int> unchanged;
-    unchanged.reserve(loaded.size());
-    for (const std::string& raw : loaded) {
-        const std::optional<Line> line = ParseLine(raw);
-        if (line && !line->IsLastPlayer()) {
-            ++unchanged[rtl::Trim(raw)];
-        }
-    }
     std::vector<Line> changed;
-    for (const std::string& raw : current) {
-        std::optional<Line> line = ParseLine(raw);
-        // A line without a name could never fill a row.
-        if (!line || line->IsLastPlayer() || line->name.empty()) {
-            continue;
+    {  // the loaded lines' tally goes before the rows' tree is built
+        std::unordered_map<std::string, int> unchanged;
+        unchanged.reserve(loaded.size());
+        for (const std::string& raw : loaded) {
+            const std::optional<Line> line = ParseLine(raw);
+            if (line && !line->IsLastPlayer()) {
+                ++unchanged[rtl::Trim(raw)];
+            }
         }
-        const auto same = unchanged.find(rtl::Trim(raw));
-        if (same != unchanged.end() && same->second > 0) {
-            --same->second;
-            continue;
+        for (const std::string& raw : current) {
+            std::optional<Line> line = ParseLine(raw);
+            // A line without a name could never fill a row.
+            if (!line || line->IsLastPlayer() || line->name.empty()) {
+                continue;
+            }
+            const auto same = unchanged.find(rtl::Trim(raw));
+            if (same != unchanged.end() && same->second > 0) {
+                --same->second;
+                continue;
+            }
+            changed.push_back(std::move(*line));
         }
-        changed.push_back(std::move(*line));
     }
     if (changed.empty()) {
         return;
     }
 
     const std::size_t count = rows.size();
-    RowSequence sequence(std::move(rows));
+    RowSequence sequence(std::move(rows), changed.size());
     std::unordered_map<std::string, PlayerRows> players;
     players.reserve(count + changed.size());
     const auto hold = [&](int node) {
@@ -638,7 +644,7 @@ void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& l
         std::string score = PadScore(line.field);
         hold(sequence.Place(Row{std::move(line.name), std::move(score)}, 1));
     }
-    rows = sequence.Rows();
+    rows = sequence.TakeRows();
 }
 
 StoreResult BuildStore(const std::vector<Row>& rows, const std::vector<std::string>& current,
