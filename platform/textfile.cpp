@@ -388,11 +388,15 @@ bool CheckWritable(const std::string& path, struct stat& info) {
     return true;
 }
 
-// A hi.txt that is a symbolic link names the file to replace; the link itself stays.
+// A hi.txt that is a symbolic link names the file to replace; the link itself stays. Only the
+// user's own link is followed: another user's could aim the table at any file the saver may write.
 std::string LinkTarget(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
         return path;
+    }
+    if (link.st_uid != ::geteuid()) {
+        Fail(EACCES);
     }
     char* target = ::realpath(path.c_str(), nullptr);
     if (target == nullptr) {

@@ -426,6 +426,17 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
                        fs::file_type::regular);
              EXPECT_EQ(fs::directory_iterator(dir / "synced")->path().filename(), "table.txt");
          }},
+        {"hi.txt is another user's link to a file",
+         [&](const TempDir& dir) {
+             WriteBytes(dir / "victim.txt", kTable);
+             fs::create_symlink("victim.txt", dir / "hi.txt");
+             return asStranger(dir / "hi.txt");
+         },
+         nullptr, "Access denied",
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(ReadBytes(dir / "victim.txt"), kTable);
+             EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
+         }},
         {"hi.txt links to a link to a table",
          [](const TempDir& dir) {
              fs::create_directory(dir / "a");
