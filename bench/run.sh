@@ -16,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/deps.sh"
 . "$root/scripts/xvfb.sh"
-install_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool valgrind libx11-dev libxdamage-dev
+install_packages --no-recommends "${GAME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build=$root/build-bench
 what=${1:-all}
 arg=${2:-}
