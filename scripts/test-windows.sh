@@ -39,6 +39,9 @@ start=$(date +%s)
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine names files in the Unix locale's character set: in an ASCII one (no LANG, as on a bare
+# machine) a test's non-ASCII file name cannot be made at all.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$build"
 # The whole suite and a developer may start this at the same time; they take turns.

@@ -56,9 +56,14 @@ std::string ErrorMessage(Action action) {
     return std::string();
 }
 
+// A fixture that cannot be written fails the test here, not later as a file the code misses.
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        ADD_FAILURE() << "could not write the fixture " << path.u8string();
+    }
 }
 
 inline std::string ReadBytes(const fs::path& path) {

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+# The README's commands on a new machine: a minimal Debian 12 (debootstrap's minbase, nothing
+# added) gets a clone of this checkout, and there, in a clean environment with no display,
+#   - bash scripts/play builds the game and ends with its no-display message;
+#   - the test command's list installs, and with it the Windows tests pass with no LANG set, the
+#     fuzz target builds and runs, every build folder of the suite configures and the package's
+#     build dependencies are met.
+# The bare system is made once and kept as a tarball in the cache, so a rerun starts in seconds;
+# the downloaded packages are kept beside it. Mounts live in a mount namespace of their own and
+# go with it; the tree is removed whatever happens. Exits 77 when it cannot run here.
+#   scripts/test-fresh-machine.sh
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=${KELDRO_JOBS:-$(nproc)}
+suite=bookworm
+arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
+
+skip() {
+    echo "fresh-machine test skipped: $*"
+    exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "making a Debian system with debootstrap needs root"
+command -v debootstrap >/dev/null || skip "debootstrap not found (Debian package debootstrap)"
+command -v unshare >/dev/null || skip "unshare not found (Debian package util-linux)"
+
+# The mirrors this machine's apt uses, from either form of sources list.
+mirror_for() {  # suite
+    local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+    local found
+    found=$(awk -v suite="$1" '
+        FNR == 1 { uris = ""; suites = "" }
+        /^deb[[:space:]]/ {
+            i = 2
+            if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+            if ($(i + 1) == suite) { print $i; exit }
+        }
+        /^URIs:/ { uris = $2 }
+        /^Suites:/ { suites = $0 }
+        /^[[:space:]]*$/ || /^Signed-By:/ {
+            n = split(suites, s, /[[:space:]]+/)
+            for (j = 2; j <= n; j++) if (s[j] == suite && uris != "") { print uris; exit }
+        }
+        END {
+            n = split(suites, s, /[[:space:]]+/)
+            for (j = 2; j <= n; j++) if (s[j] == suite && uris != "") { print uris; exit }
+        }' "${files[@]}" 2>/dev/null | head -n 1)
+    echo "$found"
+}
+mirror=$(mirror_for "$suite")
+mirror=${mirror:-http://deb.debian.org/debian}
+security=$(mirror_for "$suite-security")
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/keldro
+base=$cache/debian-$suite-minbase
+tarball=$base/debian-$suite-minbase-$arch.tar.gz
+debs=$cache/debian-$suite-$arch-debs
+mkdir -p "$base" "$debs"
+
+start=$(date +%s)
+tree=$(mktemp -d /var/tmp/keldro-fresh.XXXXXX) || exit 1
+cleanup() {
+    # Nothing is mounted here outside the namespace; --one-file-system guards against a mount
+    # that outlived it all the same.
+    rm -rf --one-file-system "$tree"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The bare system, made once: several runs at once take turns to make it.
+exec 8>"$base/.lock"
+flock 8
+if [ ! -s "$tarball" ]; then
+    echo "== debootstrap --variant=minbase $suite from $mirror (once; kept in $base)"
+    made=$(mktemp -d /var/tmp/keldro-debootstrap.XXXXXX) || exit 1
+    if ! debootstrap --variant=minbase --arch="$arch" "$suite" "$made" "$mirror" \
+        >"$base/debootstrap.log" 2>&1; then
+        tail -n 30 "$base/debootstrap.log"
+        rm -rf --one-file-system "$made"
+        echo "FAIL: debootstrap could not make a $suite system (whole log: $base/debootstrap.log)"
+        exit 1
+    fi
+    tar -C "$made" --numeric-owner -czf "$tarball.part" . && mv "$tarball.part" "$tarball"
+    rm -rf --one-file-system "$made"
+    echo "made the bare system in $(($(date +%s) - start)) s"
+fi
+exec 8>&-
+tar -C "$tree" --numeric-owner -xzf "$tarball" || { echo "FAIL: cannot unpack $tarball"; exit 1; }
+echo "== a bare $suite system in $tree, unpacked in $(($(date +%s) - start)) s"
+
+# What the machine needs from outside: its package sources and a name server.
+{
+    echo "deb $mirror $suite main"
+    echo "deb $mirror $suite-updates main"
+    [ -n "$security" ] && echo "deb $security $suite-security main"
+} >"$tree/etc/apt/sources.list"
+cp -L /etc/resolv.conf "$tree/etc/resolv.conf"
+
+# A clone of the checkout as it is committed; without git, its files without what builds left.
+mkdir -p "$tree/root"
+if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git clone -q --no-hardlinks "$root" "$tree/root/keldro" || { echo "FAIL: git clone"; exit 1; }
+else
+    mkdir -p "$tree/root/keldro"
+    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' --exclude='./debian/keldro' \
+        --exclude='./debian/.debhelper' --exclude='./debian/tmp' -cf - .) |
+        tar -x -C "$tree/root/keldro"
+fi
+
+# The steps inside, each in a clean environment as a new user's shell would have it.
+cat >"$tree/root/steps.sh" <<'EOF'
+set -uo pipefail
+cd /root/keldro
+step() {
+    echo "== $*"
+    "$@"
+}
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+step bash scripts/play >/root/play.log 2>&1
+cat /root/play.log | tail -n 20
+grep -q 'there is no display' /root/play.log || fail "bash scripts/play did not end with its no-display message"
+[ -x build/keldro ] || fail "bash scripts/play did not build the game"
+[ ! -e build/tests ] || fail "bash scripts/play configured the tests"
+plugin=$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' | head -n 1)
+if [ -z "$plugin" ]; then
+    fail "the game's install list lacks Qt's X11 platform plug-in"
+elif ldd "$plugin" | grep 'not found'; then
+    fail "Qt's X11 platform plug-in misses libraries"
+fi
+
+step bash scripts/deps.sh test || fail "the test command's install list does not install"
+step bash scripts/test-windows.sh || fail "the Windows tests fail with no LANG set"
+step bash scripts/fuzz.sh 5 || fail "the fuzz target does not build and run"
+for dir in "build -DKELDRO_TESTS=ON" "build-asan -DCMAKE_BUILD_TYPE=Debug -DKELDRO_SANITIZE=ON"; do
+    set -- $dir
+    step cmake -S . -B "$@" >/root/configure.log 2>&1 || {
+        tail -n 30 /root/configure.log
+        fail "the build folder $1 does not configure"
+    }
+done
+step dpkg-checkbuilddeps || fail "the test command's list lacks build dependencies of the package"
+exit "$failed"
+EOF
+
+# Mounts made inside a private mount namespace vanish with it, whatever ends the run.
+echo "== the README's commands inside, with env -i and no display"
+unshare --mount --propagation private bash -c '
+    set -e
+    tree=$1 debs=$2
+    mount -t proc proc "$tree/proc"
+    mount --rbind /dev "$tree/dev"
+    mount --bind "$debs" "$tree/var/cache/apt/archives"
+    exec chroot "$tree" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        KELDRO_JOBS="$3" /bin/bash /root/steps.sh
+' fresh "$tree" "$debs" "$jobs"
+status=$?
+echo "fresh-machine test took $(($(date +%s) - start)) s"
+exit "$status"
