@@ -112,39 +112,46 @@ fi
 cat >"$tree/root/steps.sh" <<'EOF'
 set -uo pipefail
 cd /root/keldro
-step() {
-    echo "== $*"
-    "$@"
-}
 failed=0
 fail() {
     echo "FAIL: $*"
     failed=1
 }
+# Runs a command with its output in a log, shown in part when it fails.
+step() {  # log name, command...
+    local log=/root/$1.log
+    shift
+    echo "== $*"
+    "$@" >"$log" 2>&1 && return 0
+    tail -n 40 "$log"
+    return 1
+}
 
-step bash scripts/play >/root/play.log 2>&1
-cat /root/play.log | tail -n 20
-grep -q 'there is no display' /root/play.log || fail "bash scripts/play did not end with its no-display message"
+# As a player types it: it builds the game alone and, with no display, says so.
+step play bash scripts/play
+tail -n 5 /root/play.log
+grep -q 'there is no display' /root/play.log ||
+    fail "bash scripts/play did not end with its no-display message"
 [ -x build/keldro ] || fail "bash scripts/play did not build the game"
 [ ! -e build/tests ] || fail "bash scripts/play configured the tests"
 plugin=$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' | head -n 1)
 if [ -z "$plugin" ]; then
-    fail "the game's install list lacks Qt's X11 platform plug-in"
+    fail "after the start command's install there is no Qt X11 platform plug-in"
 elif ldd "$plugin" | grep 'not found'; then
-    fail "Qt's X11 platform plug-in misses libraries"
+    fail "Qt's X11 platform plug-in misses the libraries above"
 fi
 
-step bash scripts/deps.sh test || fail "the test command's install list does not install"
-step bash scripts/test-windows.sh || fail "the Windows tests fail with no LANG set"
-step bash scripts/fuzz.sh 5 || fail "the fuzz target does not build and run"
-for dir in "build -DKELDRO_TESTS=ON" "build-asan -DCMAKE_BUILD_TYPE=Debug -DKELDRO_SANITIZE=ON"; do
-    set -- $dir
-    step cmake -S . -B "$@" >/root/configure.log 2>&1 || {
-        tail -n 30 /root/configure.log
-        fail "the build folder $1 does not configure"
-    }
-done
-step dpkg-checkbuilddeps || fail "the test command's list lacks build dependencies of the package"
+# The test command's list: what each stage of the suite builds with is there. The stages are
+# built, or configured where a build would take long, rather than run a second time.
+step deps bash scripts/deps.sh test || fail "the test command's install list does not install"
+step windows bash scripts/test-windows.sh || fail "the Windows tests fail with no LANG set"
+step fuzz bash scripts/fuzz.sh 5 || fail "the fuzz target does not build and run"
+step build cmake -S . -B build -DKELDRO_TESTS=ON ||
+    fail "the build folder build does not configure with the tests"
+step asan cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELDRO_SANITIZE=ON -DKELDRO_TESTS=ON ||
+    fail "the build folder build-asan does not configure"
+step builddeps dpkg-checkbuilddeps ||
+    fail "the test command's list lacks build dependencies of the package"
 exit "$failed"
 EOF
 
