@@ -5,6 +5,7 @@
 # and runs it from the seed corpus in tests/data/fuzz-corpus. Exits non-zero on a fault; the
 # input that caused it is kept in build-fuzz/artifacts. New inputs that reach new code are added
 # to the corpus while it stays small (at most 50 files and 100 KB), to be committed by hand.
+# Exits 77 when clang is missing.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,7 +14,7 @@ corpus=$root/tests/data/fuzz-corpus
 max_files=50
 max_bytes=102400
 
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (Debian: clang, libclang-rt-14-dev)" >&2; exit 1; }
+command -v clang++ >/dev/null || { echo "fuzz: skipped: clang++ is missing (Debian: clang, libclang-rt-14-dev)"; exit 77; }
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
 

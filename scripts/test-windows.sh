@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
 # Builds the score file and its tests as Windows executables with mingw-w64 and runs them under
-# Wine through CTest. Needs no display. Skips, with exit code 0, when mingw or Wine is missing.
+# Wine through CTest. Needs no display. Skips, with exit code 77, when mingw or Wine is missing.
+# With KELDRO_JUNIT set, CTest writes its results there.
 #   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,7 +13,7 @@ jobs=${KELDRO_JOBS:-$(nproc)}
 compiler=x86_64-w64-mingw32-g++-posix
 if ! command -v "$compiler" >/dev/null; then
     echo "Windows tests skipped: $compiler not found (Debian package g++-mingw-w64-x86-64-posix)."
-    exit 0
+    exit 77
 fi
 # wine64 itself, not the wrapper, which warns on every start that 32-bit Wine is missing.
 wine=$(command -v wine64 || true)
@@ -20,7 +21,7 @@ wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=$(command -v wine || true)
 if [ -z "$wine" ]; then
     echo "Windows tests skipped: Wine not found (Debian package wine64)."
-    exit 0
+    exit 77
 fi
 # Likewise the server itself: Debian's wrapper adds -p0, which would undo the -p below.
 wineserver=
@@ -66,7 +67,8 @@ echo "Preparing a Wine prefix in $WINEPREFIX"
 [ -n "$wineserver" ] && "$wineserver" -p </dev/null >/dev/null 2>&1 9>&-
 "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 9>&-
+ctest --test-dir "$build" --output-on-failure --timeout 600 \
+    ${KELDRO_JUNIT:+--output-junit "$KELDRO_JUNIT"} 9>&-
 status=$?
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
 exit "$status"
