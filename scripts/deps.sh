@@ -17,6 +17,8 @@ TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
                debhelper lintian man-db debootstrap)
+# Building the Debian package, before the build dependencies debian/control lists.
+PACKAGING_PACKAGES=(dpkg-dev debhelper)
 # The benchmarks on top of the game's.
 BENCH_PACKAGES=(xvfb xauth xdotool valgrind libx11-dev libxdamage-dev)
 # The name the benchmarks and older callers know the game's list by.

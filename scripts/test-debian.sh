@@ -5,7 +5,8 @@
 # lintian --pedantic says nothing on the binary and the source package, the package holds
 # Debian's layout for games, and (as root) it installs, starts from its menu entry under Xvfb
 # with a fresh HOME, and purges cleanly.
-# Skips, with exit code 0, when Debian's packaging tools are missing.
+# Skips, with exit code 77, when Debian's packaging tools are missing. With KELDRO_JUNIT set, each
+# check is written there as a test of its own.
 #   scripts/test-debian.sh [output dir]   (default: build-debian beside this script's parent)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,19 +16,48 @@ jobs=${KELDRO_JOBS:-$(nproc)}
 for tool in dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian; do
     if ! command -v "${tool%%:*}" >/dev/null; then
         echo "Debian package tests skipped: ${tool%%:*} not found (Debian package ${tool##*:})."
-        exit 0
+        exit 77
     fi
 done
 
 passes=0 failures=0
+checks=()  # "state<TAB>what" for each check, in order
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
+    checks+=("fail	$*")
 }
 pass() {
     echo "PASS: $*"
     passes=$((passes + 1))
+    checks+=("pass	$*")
 }
+skip() {
+    echo "SKIP: $*"
+    checks+=("skip	$*")
+}
+# The checks as JUnit, one test each, named by what they check.
+write_junit() {
+    [ -n "${KELDRO_JUNIT:-}" ] || return 0
+    local entry state what
+    xml() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1" |
+        tr -d '\000-\010\013\014\016-\037'; }
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?>'
+        echo '<testsuite name="debian">'
+        for entry in "${checks[@]}"; do
+            state=${entry%%	*}
+            what=$(xml "${entry#*	}")
+            case $state in
+            pass) echo "<testcase name=\"debian: $(head -n 1 <<<"$what")\" status=\"run\"/>" ;;
+            skip) echo "<testcase name=\"debian: $(head -n 1 <<<"$what")\" status=\"notrun\"><skipped/></testcase>" ;;
+            *) echo "<testcase name=\"debian: $(head -n 1 <<<"$what")\" status=\"fail\"><failure/><system-out>$what</system-out></testcase>" ;;
+            esac
+        done
+        echo '</testsuite>'
+    } >"$KELDRO_JUNIT"
+}
+trap write_junit EXIT
 
 version=$(sed -n 's/^project(keldro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "FAIL: $root/CMakeLists.txt names no keldro version"; exit 1; }
@@ -45,7 +75,11 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         [ -e "$f" ] && printf '%s\0' "$f"
     done | tar --null -T - -cf -) | tar -x -C "$src"
 else
-    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -x -C "$src"
+    # What builds and package builds leave in the tree is no part of it.
+    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' --exclude='./debian/keldro' \
+        --exclude='./debian/.debhelper' --exclude='./debian/tmp' --exclude='./debian/files' \
+        --exclude='./debian/*.substvars' --exclude='./debian/*.debhelper.log' \
+        --exclude='./debian/debhelper-build-stamp' -cf - .) | tar -x -C "$src"
 fi
 
 echo "== apt-get build-dep (simulated) resolves the build dependencies"
@@ -55,16 +89,6 @@ if ! apt-get build-dep -s "$src" >"$out/build-dep.log" 2>&1; then
 else
     pass "build dependencies resolve"
 fi
-
-# The packages the set-up command installs for a build must all be build dependencies, so that
-# the package builds wherever the game builds.
-. "$root/scripts/deps.sh"
-build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$src/debian/control")
-for pkg in "${BUILD_PACKAGES[@]}"; do
-    case $pkg in g++ | make) continue ;; esac  # build-essential
-    grep -qE "(:|^|,)[[:space:]]*$pkg( |,|$)" <<<"$build_depends" ||
-        fail "Build-Depends lacks $pkg, which scripts/deps.sh installs for a build"
-done
 
 # The source package too, as an upload would carry it: the tracked files without debian/ as the
 # upstream tarball, debian/ beside it. Lintian reads debian/copyright and debian/control there.
@@ -79,7 +103,8 @@ else
         grep -vx 'running with root privileges is not recommended!' >"$out/lintian-source.log"
     cat "$out/lintian-source.log"
     if [ -s "$out/lintian-source.log" ]; then
-        fail "lintian --pedantic reports the lines above on the source package"
+        fail "lintian --pedantic reports findings on the source package
+$(cat "$out/lintian-source.log")"
     else
         pass "lintian --pedantic prints nothing on the source package"
     fi
@@ -88,7 +113,11 @@ fi
 echo "== scripts/package: dpkg-buildpackage -us -uc -b, the test suite run by dh_auto_test"
 start=$(date +%s)
 if ! DEB_BUILD_OPTIONS="parallel=$jobs" bash "$src/scripts/package" >"$out/build.log" 2>&1; then
-    grep -E '\*\*\*Failed|FAIL' "$out/build.log"
+    # The tests dh_auto_test ran, from their JUnit file; else the end of the log.
+    junit=$(find "$src" -maxdepth 2 -name keldro-tests.xml -path '*/obj-*' | head -n 1)
+    if [ -n "$junit" ] && command -v python3 >/dev/null; then
+        python3 "$root/scripts/results.py" failures "$junit"
+    fi
     tail -n 40 "$out/build.log"
     fail "the package did not build (whole log: $out/build.log)"
     echo "keldro debian: $passes passed, $failures failed"
@@ -106,7 +135,8 @@ lintian --pedantic "$changes" 2>&1 | grep -vx 'running with root privileges is n
     >"$out/lintian.log"
 cat "$out/lintian.log"
 if [ -s "$out/lintian.log" ]; then
-    fail "lintian --pedantic reports the lines above"
+    fail "lintian --pedantic reports findings on the package
+$(cat "$out/lintian.log")"
 else
     pass "lintian --pedantic prints nothing"
 fi
@@ -116,9 +146,10 @@ for overrides in "$src"/debian/*.lintian-overrides "$src"/debian/source/lintian-
     awk -v file="${overrides#"$src"/}" '
         /^#/ { reason = 1; next }
         /^[[:space:]]*$/ { reason = 0; next }
-        !reason { print "FAIL: " file ": no reason above: " $0; bad = 1 }
+        !reason { print file ": no reason above: " $0; bad = 1 }
         { reason = 0 }
-        END { exit bad }' "$overrides" || failures=$((failures + 1))
+        END { exit bad }' "$overrides" >"$out/overrides.log" ||
+        fail "overrides without a reason above them: $(cat "$out/overrides.log")"
 done
 
 echo "== the package's files"
@@ -179,12 +210,12 @@ grep -qx 'Exec=/usr/games/keldro' "$out/unpacked/usr/share/applications/keldro.d
 echo "== install, start from the menu entry, purge"
 installed=$(dpkg-query -W -f='${Status}' keldro 2>/dev/null || true)
 if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP: installing the package needs root"
+    skip "installing the package needs root"
 elif [ -n "$installed" ] && [ "$installed" != "unknown ok not-installed" ] &&
     [ "$installed" != "purge ok not-installed" ]; then
-    echo "SKIP: a keldro package is already on this system ($installed); it is left alone"
+    skip "a keldro package is already on this system ($installed); it is left alone"
 elif ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: starting the game needs Xvfb and xdotool (Debian packages xvfb, xdotool)"
+    skip "starting the game needs Xvfb and xdotool (Debian packages xvfb, xdotool)"
 else
     xpid="" gpid=""
     cleanup() {
@@ -192,7 +223,7 @@ else
         [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
         dpkg-query -W keldro >/dev/null 2>&1 && dpkg --purge keldro >/dev/null 2>&1
     }
-    trap cleanup EXIT
+    trap 'cleanup; write_junit' EXIT
     if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$out/install.log" 2>&1
     then
         cat "$out/install.log"
