@@ -182,6 +182,13 @@ launcher-display)
     grep -q 'no display' "$tmp/err" || fail "no plain 'no display' message: $(cat "$tmp/err")"
     grep -q 'xvfb-run -a' "$tmp/err" || fail "the message does not show xvfb-run"
     grep -q 'xvfb' "$tmp/err" || fail "the message does not name the package xvfb"
+    # The install command as this user can type it: sudo only where one is not root.
+    if [ "$(id -u)" -eq 0 ]; then
+        hint='(xvfb-run comes with the package xvfb: apt-get install xvfb)'
+    else
+        hint='(xvfb-run comes with the package xvfb: sudo apt-get install xvfb)'
+    fi
+    grep -qxF "$hint" "$tmp/err" || fail "not '$hint': $(cat "$tmp/err")"
     # Installed on the PATH, the message shows the plain name; a build tree names its command.
     run_launcher "$prefix/$bindir/keldro" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
         PATH="$prefix/$bindir:$PATH" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/none"
