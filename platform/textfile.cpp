@@ -354,8 +354,9 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struc
     created = true;
     if (old != nullptr) {
         // A user who may not keep the owner may still keep a group they are in.
-        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0) {
-            (void)::fchown(file.get(), uid_t(-1), old->st_gid);
+        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
+            ::fchown(file.get(), uid_t(-1), old->st_gid) != 0) {
+            // Not in that group either: the file keeps the saver's own, as any new file would.
         }
         (void)::fchmod(file.get(), old->st_mode & 0777);
     }
