@@ -56,6 +56,10 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     setMenuBar(mMenu);
     resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
+    // The least size the layout gives the window, set while the window has no native one: set
+    // only when shown, it would be sent to the window system then, which the virtual platform
+    // of the tests cannot take.
+    setMinimumSize(minimumSizeHint());
     move(92, 67);
 
     ConnectHandlers();
