@@ -217,9 +217,10 @@ elif [ -n "$installed" ] && [ "$installed" != "unknown ok not-installed" ] &&
 elif ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     skip "starting the game needs Xvfb and xdotool (Debian packages xvfb, xdotool)"
 else
-    xpid="" gpid=""
+    xpid="" gpid="" SESSION_BUS_PID=""
     cleanup() {
         [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+        [ -n "$SESSION_BUS_PID" ] && kill "$SESSION_BUS_PID" 2>/dev/null
         [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
         dpkg-query -W keldro >/dev/null 2>&1 && dpkg --purge keldro >/dev/null 2>&1
     }
@@ -235,10 +236,12 @@ else
         . "$root/scripts/xvfb.sh"
         start_xvfb || fail "no virtual display"
         xpid=$XVFB_PID
+        start_session_bus || fail "no session bus"
         display=${DISPLAY:-}
         exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/keldro.desktop)
         # A desktop session's environment, with neither /usr/games nor a build tree's overrides.
         env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+            DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-}" \
             sh -c "exec $exec_line" >"$out/game.log" 2>&1 &
         gpid=$!
         wid=""

@@ -28,3 +28,20 @@ start_xvfb() {
     fi
     export DISPLAY=":$number"
 }
+
+# Starts a private session bus for the programs on the display, as a desktop session has one.
+# Without one, Qt's accessibility bridge makes libdbus start a bus tied to the X display, which
+# outlives the program and the test that started it.
+#   start_session_bus || exit 1   exports DBUS_SESSION_BUS_ADDRESS and sets SESSION_BUS_PID to
+#                                 the bus's process; the caller kills SESSION_BUS_PID when done.
+start_session_bus() {
+    local out
+    SESSION_BUS_PID=""
+    out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 </dev/null) || {
+        echo "no session bus (dbus-daemon, Debian package dbus-daemon)" >&2
+        return 1
+    }
+    SESSION_BUS_PID=$(sed -n 2p <<<"$out")
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+}

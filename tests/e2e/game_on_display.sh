@@ -5,8 +5,9 @@
 #   need_tools TOOL...      skips the test (exit 77) when a tool is missing
 #   start_game EXE [VAR=value...]
 #                           starts a private display and EXE on it in a fresh folder $work holding
-#                           a small hi.txt, with the variables given; $apid is the game's process.
-#                           The game, the display and $work go when the script ends.
+#                           a small hi.txt, with the variables given and a session bus of its
+#                           own; $apid is the game's process. The game, the bus, the display and
+#                           $work go when the script ends.
 #   window TITLE            prints the id of the visible window titled exactly TITLE, waiting up
 #                           to 10 s for it
 #   fail MESSAGE
@@ -24,9 +25,10 @@ need_tools() {
     done
 }
 
-work="" apid="" XVFB_PID=""
+work="" apid="" XVFB_PID="" SESSION_BUS_PID=""
 stop_game() {
     [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$SESSION_BUS_PID" ] && kill "$SESSION_BUS_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$work" ] && rm -rf "$work"
 }
@@ -35,8 +37,10 @@ trap stop_game EXIT
 start_game() {
     local exe=$1
     shift
+    need_tools dbus-daemon
     work=$(mktemp -d)
     start_xvfb || fail "no virtual display"
+    start_session_bus || fail "no session bus"
     printf 'last,Ann\r\nAnn,30\r\n' >"$work/hi.txt"
     (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$@" "$exe") &
     apid=$!
