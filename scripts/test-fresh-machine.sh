@@ -127,9 +127,10 @@ step() {  # log name, command...
     return 1
 }
 
-# As a player types it: it builds the game alone and, with no display, says so.
-step play bash scripts/play
-tail -n 5 /root/play.log
+# As a player types it: it builds the game alone and, with no display, says so (and exits 1).
+echo "== bash scripts/play"
+bash scripts/play >/root/play.log 2>&1
+tail -n 12 /root/play.log
 grep -q 'there is no display' /root/play.log ||
     fail "bash scripts/play did not end with its no-display message"
 [ -x build/keldro ] || fail "bash scripts/play did not build the game"
