@@ -206,8 +206,14 @@ grep -qx 'Exec=/usr/games/keldro' "$out/unpacked/usr/share/applications/keldro.d
     fail "the menu entry does not start /usr/games/keldro"
 
 # Install, start from the menu entry, purge: this changes the system, so only as root, and only
-# where no keldro package is installed already.
+# where no keldro package is installed already. Two checks at once (two clones, or CI beside a
+# developer) take turns, and each waits for dpkg's lock while other installs run.
 echo "== install, start from the menu entry, purge"
+if [ "$(id -u)" -eq 0 ] && [ -d /run/lock ]; then
+    exec 7>/run/lock/keldro-package-check.lock
+    flock 7
+fi
+apt_lock=(-o DPkg::Lock::Timeout=900)
 installed=$(dpkg-query -W -f='${Status}' keldro 2>/dev/null || true)
 if [ "$(id -u)" -ne 0 ]; then
     skip "installing the package needs root"
@@ -222,10 +228,12 @@ else
         [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
         [ -n "$SESSION_BUS_PID" ] && kill "$SESSION_BUS_PID" 2>/dev/null
         [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-        dpkg-query -W keldro >/dev/null 2>&1 && dpkg --purge keldro >/dev/null 2>&1
+        dpkg-query -W keldro >/dev/null 2>&1 &&
+            DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${apt_lock[@]}" keldro >/dev/null 2>&1
     }
     trap 'cleanup; write_junit' EXIT
-    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$out/install.log" 2>&1
+    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${apt_lock[@]}" "$deb" \
+        >"$out/install.log" 2>&1
     then
         cat "$out/install.log"
         fail "the package does not install"
@@ -261,7 +269,8 @@ else
         kill "$gpid" 2>/dev/null
         wait "$gpid" 2>/dev/null
         gpid=""
-        if ! dpkg --purge keldro >"$out/purge.log" 2>&1; then
+        if ! DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${apt_lock[@]}" keldro \
+            >"$out/purge.log" 2>&1; then
             cat "$out/purge.log"
             fail "the package does not purge"
         fi

@@ -11,7 +11,8 @@ start_xvfb() {
     out=$(mktemp) || return 1
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
+    # Up to 30 s: on a busy machine the server may be slow to come up.
+    for _ in $(seq 300); do
         # `read` fails until the whole number and its line end are written.
         if read -r number <"$out"; then
             break

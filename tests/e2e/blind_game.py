@@ -18,7 +18,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = 15.0
+# How long a wait for the program may take: long, since a busy machine (a package build runs
+# the tests side by side) may take many seconds to start it and bring up its tree.
+TIMEOUT = 60.0
 exe = os.path.realpath(sys.argv[1])
 dump_file = sys.argv[sys.argv.index("--dump") + 1] if "--dump" in sys.argv else None
 

@@ -9,7 +9,7 @@
 #                           own; $apid is the game's process. The game, the bus, the display and
 #                           $work go when the script ends.
 #   window TITLE            prints the id of the visible window titled exactly TITLE, waiting up
-#                           to 10 s for it
+#                           to 30 s for it (a busy machine may take long to start the game)
 #   fail MESSAGE
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
@@ -48,7 +48,7 @@ start_game() {
 
 window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
