@@ -60,7 +60,14 @@ mkdir -p "$base" "$debs"
 
 start=$(date +%s)
 tree=$(mktemp -d /var/tmp/keldro-fresh.XXXXXX) || exit 1
+inside=""
 cleanup() {
+    # The namespace's first process takes every other one in it along when it ends, and its
+    # mounts with them.
+    if [ -n "$inside" ]; then
+        kill -KILL "$inside" 2>/dev/null  # it ignores TERM while its child runs
+        wait "$inside" 2>/dev/null
+    fi
     # Nothing is mounted here outside the namespace; --one-file-system guards against a mount
     # that outlived it all the same.
     rm -rf --one-file-system "$tree"
@@ -156,9 +163,10 @@ step builddeps dpkg-checkbuilddeps ||
 exit "$failed"
 EOF
 
-# Mounts made inside a private mount namespace vanish with it, whatever ends the run.
+# Mounts made inside a private mount namespace vanish with it, and the processes of a PID
+# namespace of its own with its first one, whatever ends the run.
 echo "== the README's commands inside, with env -i and no display"
-unshare --mount --propagation private bash -c '
+unshare --mount --propagation private --pid --fork --kill-child bash -c '
     set -e
     tree=$1 debs=$2
     mount -t proc proc "$tree/proc"
@@ -166,7 +174,10 @@ unshare --mount --propagation private bash -c '
     mount --bind "$debs" "$tree/var/cache/apt/archives"
     exec chroot "$tree" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         KELDRO_JOBS="$3" /bin/bash /root/steps.sh
-' fresh "$tree" "$debs" "$jobs"
+' fresh "$tree" "$debs" "$jobs" &
+inside=$!
+wait "$inside"
 status=$?
+inside=""
 echo "fresh-machine test took $(($(date +%s) - start)) s"
 exit "$status"
