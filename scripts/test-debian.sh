@@ -115,11 +115,13 @@ start=$(date +%s)
 if ! DEB_BUILD_OPTIONS="parallel=$jobs" bash "$src/scripts/package" >"$out/build.log" 2>&1; then
     # The tests dh_auto_test ran, from their JUnit file; else the end of the log.
     junit=$(find "$src" -maxdepth 2 -name keldro-tests.xml -path '*/obj-*' | head -n 1)
+    failed_tests=""
     if [ -n "$junit" ] && command -v python3 >/dev/null; then
-        python3 "$root/scripts/results.py" failures "$junit"
+        failed_tests=$(python3 "$root/scripts/results.py" failures "$junit")
     fi
     tail -n 40 "$out/build.log"
-    fail "the package did not build (whole log: $out/build.log)"
+    fail "the package did not build (whole log: $out/build.log)
+${failed_tests:-$(tail -n 40 "$out/build.log")}"
     echo "keldro debian: $passes passed, $failures failed"
     exit 1
 fi
