@@ -27,10 +27,21 @@ command -v unshare >/dev/null || skip "unshare not found (Debian package util-li
 
 # The mirrors this machine's apt uses, from either form of sources list.
 mirror_for() {  # suite
-    local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
-    local found
+    local files=() file found
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && files+=("$file")
+    done
+    [ ${#files[@]} -gt 0 ] || return 0
     found=$(awk -v suite="$1" '
-        FNR == 1 { uris = ""; suites = "" }
+        # A deb822 stanza ends at a blank line or with its file.
+        function stanza_end(   n, s, j) {
+            if (enabled_no) uris = ""
+            enabled_no = 0
+            n = split(suites, s, /[[:space:]]+/)
+            for (j = 2; j <= n; j++) if (s[j] == suite && uris != "") { print uris; exit }
+            uris = ""; suites = ""
+        }
+        FNR == 1 { stanza_end() }
         /^deb[[:space:]]/ {
             i = 2
             if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
@@ -38,14 +49,9 @@ mirror_for() {  # suite
         }
         /^URIs:/ { uris = $2 }
         /^Suites:/ { suites = $0 }
-        /^[[:space:]]*$/ || /^Signed-By:/ {
-            n = split(suites, s, /[[:space:]]+/)
-            for (j = 2; j <= n; j++) if (s[j] == suite && uris != "") { print uris; exit }
-        }
-        END {
-            n = split(suites, s, /[[:space:]]+/)
-            for (j = 2; j <= n; j++) if (s[j] == suite && uris != "") { print uris; exit }
-        }' "${files[@]}" 2>/dev/null | head -n 1)
+        /^Enabled:[[:space:]]*no/ { enabled_no = 1 }
+        /^[[:space:]]*$/ { stanza_end() }
+        END { stanza_end() }' "${files[@]}" 2>/dev/null | head -n 1)
     echo "$found"
 }
 mirror=$(mirror_for "$suite")
