@@ -132,10 +132,10 @@ fail() {
 }
 # Runs a command with its output in a log, shown in part when it fails.
 step() {  # log name, command...
-    local log=/root/$1.log
+    local log=/root/$1.log started=$SECONDS
     shift
     echo "== $*"
-    "$@" >"$log" 2>&1 && return 0
+    "$@" >"$log" 2>&1 && { echo "   ($((SECONDS - started)) s)"; return 0; }
     tail -n 40 "$log"
     return 1
 }
@@ -144,6 +144,7 @@ step() {  # log name, command...
 echo "== bash scripts/play"
 bash scripts/play >/root/play.log 2>&1
 tail -n 12 /root/play.log
+echo "   ($SECONDS s)"
 grep -q 'there is no display' /root/play.log ||
     fail "bash scripts/play did not end with its no-display message"
 [ -x build/keldro ] || fail "bash scripts/play did not build the game"
