@@ -163,8 +163,12 @@ std::int32_t ReadHighscoreFile(const std::string& path, std::string& name) {
 
 SaveResult SaveHighscoreFile(const std::string& path, const std::string& tmpPath,
                              const std::string& name, std::int32_t score) {
-    SaveResult result = ApplyScore(rtl::ReadTextLines(path), name, score);
-    rtl::ReplaceTextFile(path, tmpPath, result.lines);
+    // The read and the write are one step, so a save of another game in between is never lost.
+    SaveResult result;
+    rtl::UpdateTextFile(path, tmpPath, [&](const std::vector<std::string>& lines) {
+        result = ApplyScore(lines, name, score);
+        return result.lines;
+    });
     return result;
 }
 
@@ -683,10 +687,13 @@ StoreResult BuildStore(const std::vector<Row>& rows, const std::vector<std::stri
 StoreResult StoreTableFile(const std::string& path, const std::string& tmpPath,
                            std::vector<Row> rows, const std::vector<std::string>& loaded,
                            const std::string& currentPlayer) {
-    const std::vector<std::string> current = rtl::ReadTextLines(path);
-    MergeChangedLines(rows, loaded, current);
-    StoreResult result = BuildStore(rows, current, currentPlayer);
-    rtl::ReplaceTextFile(path, tmpPath, result.lines);
+    // The table as it is now, saves of other games included, merged and written in one step.
+    StoreResult result;
+    rtl::UpdateTextFile(path, tmpPath, [&](const std::vector<std::string>& current) {
+        MergeChangedLines(rows, loaded, current);
+        result = BuildStore(rows, current, currentPlayer);
+        return result.lines;
+    });
     return result;
 }
 

@@ -7,12 +7,16 @@
 #include "platform/rtl.h"
 #include "platform/win32.h"
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -146,6 +150,17 @@ public:
         h_ = INVALID_HANDLE_VALUE;
         return CloseHandle(h) != 0;
     }
+    HANDLE Release() {
+        const HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
+    void Reset(HANDLE h) {
+        if (h_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(h_);
+        }
+        h_ = h;
+    }
 
 private:
     HANDLE h_;
@@ -160,8 +175,9 @@ void CheckRegular(const Handle& file) {
     }
 }
 
-// The scratch file, created new. What a crash left there is removed first (a link itself, not
-// what it points to); a directory, or a file that cannot be removed, refuses the write.
+// The scratch file, created new. While the lock is held, what stands there was left by a crash,
+// whoever's it is, and is removed first (a link itself, not what it points to); a directory, or
+// a file that cannot be removed, refuses the write.
 HANDLE CreateScratch(const std::string& tmpPath) {
     const std::wstring name = Wide(tmpPath);
     for (int attempt = 0;; ++attempt) {
@@ -176,6 +192,7 @@ HANDLE CreateScratch(const std::string& tmpPath) {
         if (!stands && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             Fail(int(error));
         }
+        // A second time: something came back while the lock was held, not a game's.
         if (attempt > 0 || !stands || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
             (attributes & FILE_ATTRIBUTE_READONLY) != 0 || !DeleteFileW(name.c_str())) {
             Fail(ERROR_ACCESS_DENIED);
@@ -203,27 +220,105 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes, bool& creat
     }
 }
 
+// Opens the table for `access`, as a file on a disk; INVALID_HANDLE_VALUE when it does not stand.
 // A hi.txt the user may not write must stay as it is, as it would if it were rewritten in place.
 // The read-only attribute is checked by hand: Windows honours it even for administrators, but
 // Wine run by root on Linux does not.
-void CheckWritable(const std::string& path) {
+HANDLE OpenTable(const std::string& path, DWORD access) {
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         Fail(ERROR_ACCESS_DENIED);
     }
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(Wide(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
             Fail(int(error));
         }
-        return;
+        return INVALID_HANDLE_VALUE;
     }
     CheckRegular(file);
+    return file.Release();
 }
 
-// A hi.txt that is a symbolic link names the file to replace; the link itself stays.
+bool SameFile(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION one{}, two{};
+    return GetFileInformationByHandle(a, &one) && GetFileInformationByHandle(b, &two) &&
+           one.dwVolumeSerialNumber == two.dwVolumeSerialNumber &&
+           one.nFileIndexHigh == two.nFileIndexHigh && one.nFileIndexLow == two.nFileIndexLow;
+}
+
+// Saves take turns on a lock file beside the table (hi.lck beside hi.txt), held while the table
+// is read, written and replaced. Windows locks only what a handle may read or write, which a
+// folder is not, and refuses to rename over a file that is open, so neither the folder nor
+// hi.txt can carry the lock across the replace. The lock file is deleted as the lock is given
+// up, so nothing stays in the folder; whoever locked it meanwhile finds it no longer at its name
+// and takes the next one. A crash leaves it behind, unlocked, for the next save to take.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : name_(Wide(path)) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+        DWORD pause = 1;
+        for (;;) {
+            if (TryLock()) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                Fail(ERROR_LOCK_VIOLATION);
+            }
+            Sleep(pause);
+            pause = std::min<DWORD>(pause * 2, 20);
+        }
+    }
+    ~FileLock() {
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        SetFileInformationByHandle(file_.get(), FileDispositionInfo, &dispose, sizeof dispose);
+        // Closing the handle gives up the lock.
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    bool TryLock() {
+        Handle file(CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.get() == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+                return false;  // being deleted by the save before
+            }
+            Fail(int(error));
+        }
+        CheckRegular(file);
+        OVERLAPPED whole{};
+        if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                        &whole)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+                Fail(int(error));
+            }
+            return false;
+        }
+        // Locked: still the file at that name, not one the save before has deleted?
+        Handle now(CreateFileW(name_.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (now.get() == INVALID_HANDLE_VALUE || !SameFile(now.get(), file.get())) {
+            return false;
+        }
+        file_.Reset(file.Release());
+        return true;
+    }
+
+    std::wstring name_;
+    Handle file_{INVALID_HANDLE_VALUE};
+};
+
+// A hi.txt that is a symbolic link names the file to replace; the link itself stays. The file's
+// own name is taken from its handle, links and all resolved by the system. Windows lets only
+// administrators (or a developer's machine) make links, so no owner is checked here.
 std::string LinkTarget(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -260,18 +355,74 @@ void RemoveQuietly(const std::string& path) {
     DeleteFileW(Wide(path).c_str());
 }
 
+// The same steps as on other systems, by name where Windows has no call that works from a
+// folder's handle: the lock, the table read through its handle, the scratch file written and
+// flushed, then moved over the table, written through.
+void Update(const std::string& path, const std::string& tmpPath, const LinesChange* change,
+            const std::vector<std::string>* lines) {
+    // Through a link, the file it points to is replaced, by a scratch file in the same folder.
+    const std::string target = LinkTarget(path);
+    const bool linked = target != path;
+    const std::string scratch =
+        linked ? DirectoryOf(target) + kSeparators[0] + NameOf(tmpPath) : tmpPath;
+    const std::string scratchName = NameOf(scratch);
+    const FileLock lock(DirectoryOf(scratch) + kSeparators[0] +
+                        scratchName.substr(0, scratchName.find_last_of('.')) + ".lck");
+    std::vector<std::string> changed;
+    {
+        Handle table(
+            OpenTable(target, change != nullptr ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE));
+        if (table.get() == INVALID_HANDLE_VALUE && (change != nullptr || linked)) {
+            Fail(ERROR_FILE_NOT_FOUND);
+        }
+        if (change != nullptr) {
+            LARGE_INTEGER size{};
+            if (GetFileSizeEx(table.get(), &size) && size.QuadPart > LONGLONG(kMaxTextFileBytes)) {
+                Fail(kTooLarge);
+            }
+            std::string bytes;
+            ReadBounded(bytes, [&table](char* buffer, std::size_t capacity) {
+                DWORD got = 0;
+                if (!ReadFile(table.get(), buffer, DWORD(capacity), &got, nullptr)) {
+                    Fail(int(GetLastError()));
+                }
+                return std::size_t(got);
+            });
+            SkipByteOrderMark(bytes);
+            changed = (*change)(SplitLines(bytes));
+            lines = &changed;
+        }
+    }  // closed: Windows does not move a file over one that is open
+    const std::string bytes = JoinLines(*lines);
+    bool created = false;
+    try {
+        WriteTemp(scratch, bytes, created);
+        MoveOver(scratch, target);
+    } catch (const InOutError&) {
+        // Only a scratch file the game made is removed: whatever else stood there is not ours.
+        if (created) {
+            RemoveQuietly(scratch);
+        }
+        throw;
+    }
+}
+
 #else
 
 // Closes the descriptor on every way out; Close() reports whether the close itself worked.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
         }
     }
     Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -285,19 +436,23 @@ private:
     int fd_;
 };
 
-// Opens an existing regular file (following a link) for `access`. Anything else is refused
-// before it is opened, since opening a device may act on it, and again once open, in case it
-// was swapped meanwhile; O_NONBLOCK keeps a FIFO from blocking the open for ever.
-Descriptor OpenRegular(const std::string& path, int access, struct stat& info) {
-    if (::stat(path.c_str(), &info) != 0) {
+// Opens the regular file `name` in `dir` for `access`. Anything else is refused before it is
+// opened, since opening a device may act on it, and again once open, in case it was swapped
+// meanwhile; O_NONBLOCK keeps a FIFO from blocking the open for ever. `follow` says whether a
+// link at the name itself is followed by the system.
+Descriptor OpenRegular(int dir, const std::string& name, int access, bool follow,
+                       struct stat& info) {
+    if (::fstatat(dir, name.c_str(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
         Fail(errno);
     }
     if (!S_ISREG(info.st_mode)) {
         Fail(EACCES);
     }
-    Descriptor file(::open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Descriptor file(::openat(
+        dir, name.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW)));
     if (file.get() < 0) {
-        Fail(errno == ENXIO ? EACCES : errno);  // ENXIO: a FIFO or socket after all
+        // ENXIO: a FIFO or socket after all; ELOOP: a link put there after the check.
+        Fail(errno == ENXIO || errno == ELOOP ? EACCES : errno);
     }
     if (::fstat(file.get(), &info) != 0) {
         Fail(errno);
@@ -308,31 +463,200 @@ Descriptor OpenRegular(const std::string& path, int access, struct stat& info) {
     return file;
 }
 
-// What a crash left at the scratch name is the user's own to clear: anything but a directory,
-// removed by unlink, which never follows a link. Another user's file stays, and refuses the save.
-void RemoveStaleScratch(const std::string& tmpPath) {
+std::string ReadAll(const Descriptor& file, const struct stat& info) {
+    if (info.st_size > off_t(kMaxTextFileBytes)) {
+        Fail(kTooLarge);
+    }
+    std::string bytes;
+    bytes.reserve(std::size_t(info.st_size));
+    ReadBounded(bytes, [&file](char* buffer, std::size_t capacity) {
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, capacity);
+            if (got >= 0) {
+                return std::size_t(got);
+            }
+            if (errno != EINTR) {
+                Fail(errno);
+            }
+        }
+    });
+    return bytes;
+}
+
+// A name in an open folder: where a path, its links followed, ends.
+struct Place {
+    Descriptor dir;
+    std::string name;
+    bool exists = false;
+};
+
+// Follows a path component by component from a folder handle, each link by hand: the link is
+// opened itself, its owner checked on that handle and its text read from it, so what is checked
+// is what is followed. A link must be the saving user's own or root's; another user's could aim
+// the table at any file the saver may write. As many links as the system itself follows.
+class Walk {
+public:
+    // The folder `path` names, from `start` (a folder handle or AT_FDCWD).
+    Descriptor Folder(int start, const std::string& path) {
+        Descriptor dir(
+            ::open(path.compare(0, 1, "/") == 0 ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (start != AT_FDCWD && path.compare(0, 1, "/") != 0) {
+            dir = Descriptor(::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        if (dir.get() < 0) {
+            Fail(errno);
+        }
+        std::size_t from = 0;
+        while (from <= path.size()) {
+            std::size_t end = path.find('/', from);
+            if (end == std::string::npos) {
+                end = path.size();
+            }
+            const std::string part = path.substr(from, end - from);
+            from = end + 1;
+            if (part.empty() || part == ".") {
+                continue;
+            }
+            Descriptor next;
+            if (part == "..") {
+                next = Descriptor(::openat(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            } else {
+                Place place = Follow(std::move(dir), part);
+                if (!place.exists) {
+                    Fail(ENOENT);
+                }
+                next = Descriptor(::openat(place.dir.get(), place.name.c_str(),
+                                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            }
+            if (next.get() < 0) {
+                Fail(errno == ELOOP ? EACCES : errno);
+            }
+            dir = std::move(next);
+        }
+        return dir;
+    }
+
+    // Where the name `name` in `dir` leads: the folder and name of what is no link, or of
+    // nothing.
+    Place Follow(Descriptor dir, std::string name) {
+        for (;;) {
+            Descriptor link(::openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (link.get() < 0) {
+                if (errno != ENOENT) {
+                    Fail(errno);
+                }
+                return {std::move(dir), name, false};
+            }
+            struct stat info {};
+            if (::fstat(link.get(), &info) != 0) {
+                Fail(errno);
+            }
+            if (!S_ISLNK(info.st_mode)) {
+                return {std::move(dir), name, true};
+            }
+            if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+                Fail(EACCES);
+            }
+            if (++links_ > kMaxLinks) {
+                Fail(ELOOP);
+            }
+            const std::string target = LinkText(link, info);
+            const std::size_t slash = target.find_last_of('/');
+            if (slash != std::string::npos) {
+                dir = Folder(dir.get(), target.substr(0, slash + 1));
+                name = target.substr(slash + 1);
+            } else {
+                name = target;
+            }
+            if (name.empty() || name == "." || name == "..") {
+                Fail(EACCES);  // a link to a folder: no table there
+            }
+        }
+    }
+
+    int links() const { return links_; }
+
+private:
+    static constexpr int kMaxLinks = 40;
+
+    static std::string LinkText(const Descriptor& link, const struct stat& info) {
+        std::string text(std::size_t(info.st_size) + 1, '\0');
+        for (;;) {
+            const ssize_t size = ::readlinkat(link.get(), "", text.data(), text.size());
+            if (size < 0) {
+                Fail(errno);
+            }
+            if (std::size_t(size) < text.size()) {
+                text.resize(std::size_t(size));
+                return text;
+            }
+            text.resize(text.size() * 2);
+        }
+    }
+
+    int links_ = 0;
+};
+
+// Where the file at `path` is: its folder opened, its links followed.
+Place Locate(const std::string& path, Walk& walk) {
+    return walk.Follow(walk.Folder(AT_FDCWD, DirectoryOf(path)), NameOf(path));
+}
+
+// A folder handle that can be locked and flushed (a walk's handles can only be walked through).
+Descriptor Readable(const Descriptor& dir) {
+    Descriptor readable(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.get() < 0) {
+        Fail(errno);
+    }
+    return readable;
+}
+
+// Saves take turns on the folder that holds the table: a lock on the folder itself, which adds
+// no file to it, lasts while its handle is open and goes with the process when it dies. A lock
+// that does not come within the wait is "File in use".
+class FolderLock {
+public:
+    explicit FolderLock(const Descriptor& dir) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+        auto pause = std::chrono::microseconds(200);
+        while (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                Fail(errno);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                Fail(EWOULDBLOCK);
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        }
+    }
+    // The lock goes with the folder's handle, which outlives this.
+};
+
+// What stands at the scratch name while the lock is held was left by a crash, whoever's it is:
+// removed by unlinkat, which never follows a link. A directory stays, and refuses the save; so
+// does a file in a folder that lets only its owner remove it.
+void RemoveStaleScratch(int dir, const std::string& name) {
     struct stat stale {};
-    if (::lstat(tmpPath.c_str(), &stale) != 0) {
+    if (::fstatat(dir, name.c_str(), &stale, AT_SYMLINK_NOFOLLOW) != 0) {
         return;  // gone meanwhile: the next exclusive create tells
     }
     if (S_ISDIR(stale.st_mode)) {
         Fail(EISDIR);
     }
-    if (stale.st_uid != ::geteuid()) {
-        Fail(EACCES);
-    }
-    if (::unlink(tmpPath.c_str()) != 0 && errno != ENOENT) {
+    if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) {
         Fail(errno);
     }
 }
 
 // The scratch file is always a new regular file of the game's own: O_EXCL fails on anything
 // that stands at the name, a link included, so nothing planted there receives the table.
-Descriptor CreateScratch(const std::string& tmpPath) {
+Descriptor CreateScratch(int dir, const std::string& name) {
     for (int attempt = 0;; ++attempt) {
-        Descriptor file(::open(tmpPath.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                               0666));
+        Descriptor file(::openat(dir, name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                 0666));
         if (file.get() >= 0) {
             return file;
         }
@@ -340,26 +664,27 @@ Descriptor CreateScratch(const std::string& tmpPath) {
             Fail(errno);
         }
         if (attempt > 0) {
-            Fail(EACCES);  // something came back: not ours to fight over
+            // Something came back while the lock was held: not a game's, not ours to fight.
+            Fail(EACCES);
         }
-        RemoveStaleScratch(tmpPath);
+        RemoveStaleScratch(dir, name);
     }
 }
 
 // A rename makes a new file, so hi.txt would lose its owner, group and mode; keep them where the
 // system allows (only root may give a file away; a group needs the user to be in it).
-void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struct stat* old,
-               bool& created) {
-    Descriptor file = CreateScratch(tmpPath);
-    created = true;
-    if (old != nullptr) {
-        // A user who may not keep the owner may still keep a group they are in.
-        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
-            ::fchown(file.get(), uid_t(-1), old->st_gid) != 0) {
-            // Not in that group either: the file keeps the saver's own, as any new file would.
-        }
-        (void)::fchmod(file.get(), old->st_mode & 0777);
+void KeepOwnerAndMode(const Descriptor& file, const struct stat& old) {
+    // A user who may not keep the owner may still keep a group they are in.
+    if (::fchown(file.get(), old.st_uid, old.st_gid) != 0 &&
+        ::fchown(file.get(), uid_t(-1), old.st_gid) != 0) {
+        // Not in that group either: the file keeps the saver's own, as any new file would.
     }
+    if (::fchmod(file.get(), old.st_mode & 0777) != 0) {
+        // The saver's new file keeps the mode it was made with.
+    }
+}
+
+void WriteAll(const Descriptor& file, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(file.get(), bytes.data() + done, bytes.size() - done);
@@ -374,56 +699,85 @@ void WriteTemp(const std::string& tmpPath, const std::string& bytes, const struc
         }
         done += std::size_t(written);
     }
-    if (::fsync(file.get()) != 0 || !file.Close()) {
+}
+
+// Whether `name` in `dir` is still the file `made` (so a failed save removes only its own).
+bool StillThere(int dir, const std::string& name, const struct stat& made) {
+    struct stat now {};
+    return ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == made.st_dev && now.st_ino == made.st_ino;
+}
+
+// One save: the table's place found, the folder locked, the table read, the new one written
+// beside it and renamed over it, the folder flushed, all through the same handles.
+void Update(const std::string& path, const std::string& tmpPath, const LinesChange* change,
+            const std::vector<std::string>* lines) {
+    Walk walk;
+    Place table = Locate(path, walk);
+    const bool linked = walk.links() > 0;
+    const Descriptor dir = Readable(table.dir);
+    const FolderLock lock(dir);
+
+    // A link put at the name before the lock came is no file of the table's: refuse it.
+    struct stat old {};
+    bool exists = ::fstatat(dir.get(), table.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) {
         Fail(errno);
     }
-}
-
-// A rename needs only the directory's permission; a hi.txt the user may not write must stay
-// as it is, as it would if it were rewritten in place.
-bool CheckWritable(const std::string& path, struct stat& info) {
-    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
-        return false;
-    }
-    OpenRegular(path, O_WRONLY, info);
-    return true;
-}
-
-// A hi.txt that is a symbolic link names the file to replace; the link itself stays. Only the
-// user's own link is followed: another user's could aim the table at any file the saver may write.
-std::string LinkTarget(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        return path;
-    }
-    if (link.st_uid != ::geteuid()) {
+    if (exists && S_ISLNK(old.st_mode)) {
         Fail(EACCES);
     }
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (target == nullptr) {
-        Fail(errno);  // a dangling link: the table is missing
+    if (!exists && (change != nullptr || linked)) {
+        Fail(ENOENT);
     }
-    std::string resolved(target);
-    std::free(target);
-    return resolved;
-}
-
-void MoveOver(const std::string& tmpPath, const std::string& path) {
-    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        Fail(errno);
+    std::vector<std::string> changed;
+    if (exists) {
+        // The table the user may not write stays as it is, as it would if rewritten in place.
+        const Descriptor file =
+            OpenRegular(dir.get(), table.name, change != nullptr ? O_RDWR : O_WRONLY, false, old);
+        if (change != nullptr) {
+            std::string bytes = ReadAll(file, old);
+            SkipByteOrderMark(bytes);
+            changed = (*change)(SplitLines(bytes));
+            lines = &changed;
+        }
     }
-}
+    const std::string bytes = JoinLines(*lines);
 
-// The rename itself reaches the disk only with its directory; failing here loses nothing.
-void SyncDirectoryOf(const std::string& path) {
-    Descriptor handle(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle.get() >= 0) {
-        (void)::fsync(handle.get());
+    // Beside the table it replaces: through a link, in the folder of the file it points to.
+    Descriptor ownScratchDir;
+    if (!linked && DirectoryOf(tmpPath) != DirectoryOf(path)) {
+        Walk scratchWalk;
+        ownScratchDir = Readable(scratchWalk.Folder(AT_FDCWD, DirectoryOf(tmpPath)));
     }
-}
+    const int scratchDir = ownScratchDir.get() >= 0 ? ownScratchDir.get() : dir.get();
+    const std::string scratch = NameOf(tmpPath);
 
-void RemoveQuietly(const std::string& path) {
-    (void)::unlink(path.c_str());
+    Descriptor file = CreateScratch(scratchDir, scratch);
+    struct stat made {};
+    try {
+        if (::fstat(file.get(), &made) != 0) {
+            Fail(errno);
+        }
+        if (exists) {
+            KeepOwnerAndMode(file, old);
+        }
+        WriteAll(file, bytes);
+        if (::fsync(file.get()) != 0 || !file.Close()) {
+            Fail(errno);
+        }
+        if (::renameat(scratchDir, scratch.c_str(), dir.get(), table.name.c_str()) != 0) {
+            Fail(errno);
+        }
+    } catch (const InOutError&) {
+        // Only the scratch file this save made is removed: whatever else stands there is not ours.
+        if (StillThere(scratchDir, scratch, made)) {
+            (void)::unlinkat(scratchDir, scratch.c_str(), 0);
+        }
+        throw;
+    }
+    // The rename itself reaches the disk only with its folder; failing here loses nothing.
+    (void)::fsync(dir.get());
 }
 
 #endif
@@ -444,6 +798,8 @@ std::string FileErrorMessage(int code) {
             return "Disk Full";
         case ERROR_FILE_TOO_LARGE:
             return "File too large";
+        case ERROR_LOCK_VIOLATION:
+            return "File in use";
         default:
             break;
     }
@@ -473,6 +829,8 @@ std::string FileErrorMessage(int code) {
             return "Disk Full";
         case EFBIG:
             return "File too large";
+        case EWOULDBLOCK:
+            return "File in use";
         default:
             return std::strerror(code);
     }
@@ -501,54 +859,21 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
     });
 #else
     struct stat info {};
-    Descriptor file = OpenRegular(path, O_RDONLY, info);
-    if (info.st_size > off_t(kMaxTextFileBytes)) {
-        Fail(kTooLarge);
-    }
-    bytes.reserve(std::size_t(info.st_size));
-    ReadBounded(bytes, [&file](char* buffer, std::size_t capacity) {
-        for (;;) {
-            const ssize_t got = ::read(file.get(), buffer, capacity);
-            if (got >= 0) {
-                return std::size_t(got);
-            }
-            if (errno != EINTR) {
-                Fail(errno);
-            }
-        }
-    });
+    const Descriptor file = OpenRegular(AT_FDCWD, path, O_RDONLY, true, info);
+    bytes = ReadAll(file, info);
 #endif
     SkipByteOrderMark(bytes);
     return SplitLines(bytes);
 }
 
+void UpdateTextFile(const std::string& path, const std::string& tmpPath,
+                    const LinesChange& change) {
+    Update(path, tmpPath, &change, nullptr);
+}
+
 void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
                      const std::vector<std::string>& lines) {
-    const std::string bytes = JoinLines(lines);
-    // Through a link, the file it points to is replaced, by a scratch file in the same folder.
-    const std::string target = LinkTarget(path);
-    const std::string scratch =
-        target == path ? tmpPath : DirectoryOf(target) + kSeparators[0] + NameOf(tmpPath);
-    bool created = false;
-    try {
-#ifdef _WIN32
-        CheckWritable(target);
-        WriteTemp(scratch, bytes, created);
-        MoveOver(scratch, target);
-#else
-        struct stat old {};
-        const bool exists = CheckWritable(target, old);
-        WriteTemp(scratch, bytes, exists ? &old : nullptr, created);
-        MoveOver(scratch, target);
-        SyncDirectoryOf(target);
-#endif
-    } catch (const InOutError&) {
-        // Only a scratch file the game made is removed: whatever else stood there is not ours.
-        if (created) {
-            RemoveQuietly(scratch);
-        }
-        throw;
-    }
+    Update(path, tmpPath, nullptr, &lines);
 }
 
 }  // namespace rtl

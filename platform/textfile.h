@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,37 @@ std::string FileErrorMessage(int code);
 // exist).
 std::vector<std::string> ReadTextLines(const std::string& path);
 
-// Writes `lines`, each ended by CR LF, to `tmpPath`, flushes it to disk and renames it over
-// `path` in one step, so `path` holds either its old or its new content, never a part.
-// The scratch file is always created new: a stale one of the user's own (a file or a link left
-// by a crash) is removed first, never written through; a directory, or anything another user
-// put there, makes the write fail with "Access denied". When `path` is a symbolic link, the file
-// it points to is replaced, through a scratch file of the same name beside it, and the link
-// stays; a dangling link is "File not found". The replaced file keeps its mode and, where the
-// system allows, its owner and group.
-// On failure `path` is untouched, the scratch file is removed and InOutError is thrown.
+// How long a save waits for another one (of this or another process) to finish before it gives
+// up with "File in use", writing nothing: a hung game must not hang every other one.
+constexpr int kLockWaitMilliseconds = 5000;
+
+// What a read-modify-write makes of the file's lines.
+using LinesChange = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+
+// Replaces the file at `path` with the lines `change` makes of its current lines, each ended by
+// CR LF, as one step that every other such step waits for, in this process or another: the
+// folder that holds the file is locked from the read to the rename, so two games that save into
+// one folder each keep the other's scores. The new table goes to `tmpPath`, is flushed to disk
+// and renamed over `path` in one step, so `path` holds either its old or its new content, never
+// a part. The file must exist ("File not found").
+//
+// Every step works on handles: the folder is opened once and everything after is done relative
+// to it, so swapping a folder or a link on the way between two steps redirects nothing. When
+// `path` is a symbolic link, the file it points to is replaced, through a scratch file of the
+// same name beside it, and the link stays; each link on the way, folders' included, is followed
+// by hand, one by one, and must belong to the saving user or to root, or the save is "Access
+// denied"; a dangling link is "File not found".
+//
+// The scratch file is always created new: whatever stands at its name while the lock is held
+// was left by a crash, whoever made it, and is removed (a link itself, never what it points to)
+// where the folder allows it; a directory there, or a file the folder does not let the saver
+// remove, makes the write fail with "Access denied". The replaced file keeps its mode and, where
+// the system allows, its owner and group.
+// On failure `path` is untouched, the scratch file is removed and InOutError is thrown; an
+// exception from `change` leaves everything as it was.
+void UpdateTextFile(const std::string& path, const std::string& tmpPath, const LinesChange& change);
+
+// The same as UpdateTextFile writing `lines` without reading; a missing `path` is created.
 void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
                      const std::vector<std::string>& lines);
 

@@ -106,7 +106,7 @@ decltype(&MoveFileExW) __wrap___imp_MoveFileExW = RecordMove;
 #else
 extern "C" {
 int __real_fsync(int fd);
-int __real_rename(const char* from, const char* to);
+int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
 
 int __wrap_fsync(int fd) {
     if (g_recording) {
@@ -118,11 +118,18 @@ int __wrap_fsync(int fd) {
     return __real_fsync(fd);
 }
 
-int __wrap_rename(const char* from, const char* to) {
+// A rename names each file by its folder's identity and its name in that folder.
+std::string InFolder(int dir, const char* name) {
+    struct stat info {};
+    ::fstat(dir, &info);
+    return Identity(info) + "/" + name;
+}
+
+int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to) {
     if (g_recording) {
-        g_calls.push_back({"rename", "", from, to});
+        g_calls.push_back({"rename", "", InFolder(fromDir, from), InFolder(toDir, to)});
     }
-    return __real_rename(from, to);
+    return __real_renameat(fromDir, from, toDir, to);
 }
 }
 #endif
@@ -145,8 +152,11 @@ std::vector<Call> Expected(const fs::path& table, const fs::path& scratch) {
     return {{"flush", Identity(table), "", ""},
             {"move, written through", "", Utf8(scratch), Utf8(table)}};
 #else
+    const auto inFolder = [](const fs::path& path) {
+        return Identity(path.parent_path()) + "/" + path.filename().string();
+    };
     return {{"sync file", Identity(table), "", ""},
-            {"rename", "", Utf8(scratch), Utf8(table)},
+            {"rename", "", inFolder(scratch), inFolder(table)},
             {"sync folder", Identity(table.parent_path()), "", ""}};
 #endif
 }

@@ -366,14 +366,21 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              return MakeFifo(dir / "hi.tmp") ? table(dir) : "cannot make a FIFO here";
          },
          nullptr, nullptr, nullptr},
+        // Saves take turns, so what stands at hi.tmp during one is a crash's, whoever's it is:
+        // removed where the folder allows it (see ScratchLeftByAnotherUser for one that does not).
         {"hi.tmp is another user's file",
          [&](const TempDir& dir) {
              WriteBytes(dir / "hi.tmp", "theirs");
              table(dir);
              return asStranger(dir / "hi.tmp");
          },
-         nullptr, "Access denied",
-         [](const TempDir& dir, bool) { EXPECT_EQ(ReadBytes(dir / "hi.tmp"), "theirs"); }},
+         nullptr, nullptr,
+         [](const TempDir& dir, bool wrote) {
+             if (!wrote) {
+                 EXPECT_EQ(ReadBytes(dir / "hi.tmp"), "theirs");
+             }
+             EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), fs::file_type::regular);
+         }},
         {"hi.tmp is another user's link",
          [&](const TempDir& dir) {
              WriteBytes(dir / "victim.txt", "victim");
@@ -381,10 +388,10 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              table(dir);
              return asStranger(dir / "hi.tmp");
          },
-         nullptr, "Access denied",
-         [](const TempDir& dir, bool) {
+         nullptr, nullptr,
+         [](const TempDir& dir, bool wrote) {
              EXPECT_EQ(ReadBytes(dir / "victim.txt"), "victim");
-             EXPECT_TRUE(fs::is_symlink(dir / "hi.tmp"));
+             EXPECT_EQ(fs::is_symlink(dir / "hi.tmp"), !wrote);
          }},
         {"hi.txt is a FIFO",
          [](const TempDir& dir) {
