@@ -444,6 +444,32 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              EXPECT_EQ(ReadBytes(dir / "victim.txt"), kTable);
              EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
          }},
+        {"hi.txt links to another user's link to a file",
+         [&](const TempDir& dir) {
+             WriteBytes(dir / "victim.txt", kTable);
+             fs::create_symlink("victim.txt", dir / "theirs.txt");
+             fs::create_symlink("theirs.txt", dir / "hi.txt");
+             return asStranger(dir / "theirs.txt");
+         },
+         nullptr, "Access denied",
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(ReadBytes(dir / "victim.txt"), kTable);
+             EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
+             EXPECT_TRUE(fs::is_symlink(dir / "theirs.txt"));
+         }},
+        {"hi.txt links through another user's link to a folder",
+         [&](const TempDir& dir) {
+             fs::create_directory(dir / "home");
+             WriteBytes(dir / "home" / "table.txt", kTable);
+             fs::create_directory_symlink("home", dir / "theirs");
+             fs::create_symlink("theirs/table.txt", dir / "hi.txt");
+             return asStranger(dir / "theirs");
+         },
+         nullptr, "Access denied",
+         [](const TempDir& dir, bool) {
+             EXPECT_EQ(ReadBytes(dir / "home" / "table.txt"), kTable);
+             EXPECT_FALSE(fs::exists(dir / "home" / "hi.tmp"));
+         }},
         {"hi.txt links to a link to a table",
          [](const TempDir& dir) {
              fs::create_directory(dir / "a");

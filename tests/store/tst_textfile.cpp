@@ -124,14 +124,14 @@ TEST(FileErrorMessage, RunTimeMessagesForSystemCodes) {
     const std::pair<int, std::string> cases[] = {
         {ERROR_FILE_NOT_FOUND, "File not found"}, {ERROR_PATH_NOT_FOUND, "Path not found"},
         {ERROR_ACCESS_DENIED, "Access denied"},   {ERROR_DISK_FULL, "Disk Full"},
-        {ERROR_HANDLE_DISK_FULL, "Disk Full"},
+        {ERROR_HANDLE_DISK_FULL, "Disk Full"},    {ERROR_LOCK_VIOLATION, "File in use"},
     };
     const int other = ERROR_SHARING_VIOLATION;
 #else
     const std::pair<int, std::string> cases[] = {
-        {ENOENT, "File not found"}, {EACCES, "Access denied"}, {EPERM, "Access denied"},
-        {EROFS, "Access denied"},   {EISDIR, "Access denied"}, {ENOSPC, "Disk Full"},
-        {EDQUOT, "Disk Full"},
+        {ENOENT, "File not found"}, {EACCES, "Access denied"},    {EPERM, "Access denied"},
+        {EROFS, "Access denied"},   {EISDIR, "Access denied"},    {ENOSPC, "Disk Full"},
+        {EDQUOT, "Disk Full"},      {EWOULDBLOCK, "File in use"},
     };
     const int other = EIO;
     EXPECT_EQ(rtl::FileErrorMessage(other), std::strerror(other));
@@ -303,6 +303,48 @@ TEST_F(ReplaceTextFile, AGroupMembersSaveKeepsTheGroup) {
     EXPECT_EQ(OwnerOf(file_), std::make_pair(member, group));
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0664));
     EXPECT_EQ(ReadBytes(file_), "new\r\n");
+}
+
+TEST_F(ReplaceTextFile, ScratchLeftByAnotherUserGoesWhereTheFolderAllows) {
+    // Another user's crash left hi.tmp in a folder both share. While the lock is held no game
+    // is writing it, so it goes; a sticky folder lets only its owner remove it, and the save is
+    // refused, writing nothing.
+    if (!RunningAsRoot()) {
+        GTEST_SKIP() << "playing two other users needs root";
+    }
+    const uid_t saver = 1001, crashed = 1002;
+    const struct {
+        fs::perms folder;
+        const char* error;
+    } cases[] = {{fs::perms(0777), nullptr}, {fs::perms(01777), "Access denied"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error != nullptr ? "sticky folder" : "shared folder");
+        fs::remove(tmp_);
+        WriteBytes(file_, old_);
+        WriteBytes(tmp_, "theirs");
+        ASSERT_EQ(::chown(file_.c_str(), saver, saver), 0);
+        ASSERT_EQ(::chown(tmp_.c_str(), crashed, crashed), 0);
+        fs::permissions(dir_.path(), c.folder);
+        ASSERT_EQ(::setegid(saver), 0);
+        ASSERT_EQ(::seteuid(saver), 0);
+        std::string failure;
+        try {
+            Replace({"new"});
+        } catch (const rtl::InOutError& error) {
+            failure = error.what();
+        }
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+        if (c.error != nullptr) {
+            EXPECT_EQ(failure, c.error);
+            EXPECT_EQ(ReadBytes(file_), old_);
+            EXPECT_EQ(ReadBytes(tmp_), "theirs");
+        } else {
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(ReadBytes(file_), "new\r\n");
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    }
 }
 #endif
 

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+//
+// The moments between two steps of a save that a race would need luck to hit: this program is
+// linked with the system calls wrapped (see CMakeLists.txt), and a wrapper, once armed, acts at
+// exactly the moment under test: a file that grows while it is read, a table swapped for a FIFO
+// between its check and its open, a scratch file that comes back each time it is removed, a
+// second saver that finds the folder locked.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "highscores/store.h"
+#include "platform/rtl.h"
+#include "platform/textfile.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// What the armed wrappers do; each acts on the named file only.
+std::function<void(int fd)> g_onRead;                       // before a read of a table
+std::function<void(int dir, const char* name)> g_onOpen;    // before a table is opened
+std::function<void(int dir, const char* name)> g_onUnlink;  // after a removal
+std::function<void()> g_onBusy;                             // a lock found taken
+int g_unlinks = 0;
+
+bool IsTable(const char* name) {
+    const char* slash = std::strrchr(name, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : name, "hi.txt") == 0;
+}
+
+}  // namespace
+
+extern "C" {
+ssize_t __real_read(int fd, void* buffer, size_t size);
+int __real_openat(int dir, const char* name, int flags, ...);
+int __real_unlinkat(int dir, const char* name, int flags);
+int __real_flock(int fd, int operation);
+
+ssize_t __wrap_read(int fd, void* buffer, size_t size) {
+    if (g_onRead) {
+        const auto action = std::move(g_onRead);
+        g_onRead = nullptr;
+        action(fd);
+    }
+    return __real_read(fd, buffer, size);
+}
+
+int __wrap_openat(int dir, const char* name, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list args;
+        va_start(args, flags);
+        mode = mode_t(va_arg(args, int));
+        va_end(args);
+    }
+    // A walk's look at a name (O_PATH) is no open of the table's content.
+    if (g_onOpen && (flags & O_PATH) == 0 && IsTable(name)) {
+        const auto action = std::move(g_onOpen);
+        g_onOpen = nullptr;
+        action(dir, name);
+    }
+    return __real_openat(dir, name, flags, mode);
+}
+
+int __wrap_unlinkat(int dir, const char* name, int flags) {
+    const int result = __real_unlinkat(dir, name, flags);
+    if (result == 0) {
+        ++g_unlinks;
+        if (g_onUnlink) {
+            g_onUnlink(dir, name);
+        }
+    }
+    return result;
+}
+
+int __wrap_flock(int fd, int operation) {
+    const int result = __real_flock(fd, operation);
+    if (result != 0 && errno == EWOULDBLOCK && g_onBusy) {
+        const auto action = std::move(g_onBusy);
+        g_onBusy = nullptr;
+        action();
+        errno = EWOULDBLOCK;
+    }
+    return result;
+}
+}
+
+namespace {
+
+const std::string kTable = "last,Ann\r\nAnn,30\r\nBob,12\r\n";
+
+// The three operations that read the table, and the two that write it, over one folder.
+struct Operation {
+    const char* label;
+    std::function<void(const TempDir&)> run;
+    bool writes;
+};
+
+std::vector<Operation> Operations() {
+    const auto file = [](const TempDir& dir) { return Utf8(dir / "hi.txt"); };
+    const auto tmp = [](const TempDir& dir) { return Utf8(dir / "hi.tmp"); };
+    return {
+        {"read",
+         [=](const TempDir& dir) {
+             std::string name;
+             hs::ReadHighscoreFile(file(dir), name);
+         },
+         false},
+        {"save", [=](const TempDir& dir) { hs::SaveHighscoreFile(file(dir), tmp(dir), "Cy", 5); },
+         true},
+        {"store",
+         [=](const TempDir& dir) {
+             hs::StoreTableFile(file(dir), tmp(dir), std::vector<hs::Row>(hs::kMaxPlayers), {},
+                                "Cy");
+         },
+         true},
+    };
+}
+
+TEST(Seams, AFileThatGrowsWhileReadIsHeldToTheLimit) {
+    // The size seen at opening is small; the file grows once the reading has begun.
+    const struct {
+        std::size_t grownTo;
+        const char* error;
+    } cases[] = {
+        {rtl::kMaxTextFileBytes, nullptr},
+        {rtl::kMaxTextFileBytes + 1, "File too large"},
+        {rtl::kMaxTextFileBytes + 70000, "File too large"},
+    };
+    for (const auto& c : cases) {
+        for (const Operation& operation : Operations()) {
+            SCOPED_TRACE(std::string(operation.label) + ", grown to " + std::to_string(c.grownTo));
+            TempDir dir;
+            WriteBytes(dir / "hi.txt", kTable);
+            const std::string grown = kTable + std::string(c.grownTo - kTable.size(), '\n');
+            g_onRead = [&](int) { WriteBytes(dir / "hi.txt", grown); };
+            if (c.error != nullptr) {
+                EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), c.error);
+                EXPECT_EQ(ReadBytes(dir / "hi.txt"), grown);
+            } else {
+                operation.run(dir);
+            }
+            g_onRead = nullptr;
+            EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+        }
+    }
+}
+
+TEST(Seams, ATableSwappedForAFifoAfterItsCheckIsRefusedOnceOpen) {
+    for (const Operation& operation : Operations()) {
+        SCOPED_TRACE(operation.label);
+        TempDir dir;
+        WriteBytes(dir / "hi.txt", kTable);
+        g_onOpen = [&](int, const char*) {
+            fs::remove(dir / "hi.txt");
+            ASSERT_TRUE(MakeFifo(dir / "hi.txt"));
+        };
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
+        g_onOpen = nullptr;
+        EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), fs::file_type::fifo);
+        EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+    }
+}
+
+TEST(Seams, AScratchFileThatComesBackEachTimeItIsRemovedRefusesTheSave) {
+    // No game makes hi.tmp while another holds the lock; something else does, and is not fought.
+    for (const Operation& operation : Operations()) {
+        if (!operation.writes) {
+            continue;
+        }
+        SCOPED_TRACE(operation.label);
+        TempDir dir;
+        WriteBytes(dir / "hi.txt", kTable);
+        WriteBytes(dir / "hi.tmp", "left");
+        int comebacks = 0;
+        g_unlinks = 0;
+        g_onUnlink = [&](int, const char* name) {
+            if (std::strcmp(name, "hi.tmp") == 0 && ++comebacks < 1000) {
+                WriteBytes(dir / "hi.tmp", "again");
+            }
+        };
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
+        g_onUnlink = nullptr;
+        EXPECT_EQ(g_unlinks, 1);
+        EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
+        EXPECT_EQ(ReadBytes(dir / "hi.tmp"), "again");
+    }
+}
+
+// A second process saves while the first is between its read and its write. It is started at
+// that moment and let go only once it has found the folder locked, or has ended: so without the
+// lock its save lands in the middle every time, and is lost to the first one's write.
+TEST(Seams, ASaveInTheMiddleOfAnotherWaitsForItAndBothScoresLand) {
+    for (const Operation& operation : Operations()) {
+        if (!operation.writes) {
+            continue;
+        }
+        SCOPED_TRACE(operation.label);
+        TempDir dir;
+        WriteBytes(dir / "hi.txt", kTable);
+        pid_t child = -1;
+        g_onRead = [&](int) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            child = ::fork();
+            if (child == 0) {
+                // Only what a game started afresh would hold: the parent's handles (its locked
+                // folder among them) are closed at exec in a real second game.
+                for (int fd = 3; fd < 1024; ++fd) {
+                    if (fd != ready[1]) {
+                        ::close(fd);
+                    }
+                }
+                g_onBusy = [&] {
+                    const char busy = 'b';
+                    (void)!::write(ready[1], &busy, 1);
+                };
+                try {
+                    hs::SaveHighscoreFile(Utf8(dir / "hi.txt"), Utf8(dir / "hi.tmp"), "Dee", 77);
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char said = 0;
+            (void)!::read(ready[0], &said, 1);  // 'b', or nothing when it ended
+            ::close(ready[0]);
+        };
+        operation.run(dir);
+        g_onRead = nullptr;
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::string name = "Dee";
+        EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 77);
+        name = "Ann";
+        EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 30);
+        EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+    }
+}
+
+TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
+    // Another process holds the folder's lock and never lets go, as a hung game would.
+    TempDir dir;
+    WriteBytes(dir / "hi.txt", kTable);
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        const char locked = __real_flock(folder, LOCK_EX) == 0 ? 'l' : 'x';
+        (void)!::write(held[1], &locked, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    char locked = 0;
+    ASSERT_EQ(::read(held[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'l');
+    for (const Operation& operation : Operations()) {
+        if (!operation.writes) {
+            operation.run(dir);  // reading needs no lock: a save replaces the table whole
+            continue;
+        }
+        SCOPED_TRACE(operation.label);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "File in use");
+        EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
+        EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    // Its death lets go of the lock.
+    hs::SaveHighscoreFile(Utf8(dir / "hi.txt"), Utf8(dir / "hi.tmp"), "Cy", 5);
+    std::string name = "Cy";
+    EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 5);
+}
+
+}  // namespace
