@@ -520,6 +520,9 @@ public:
             Descriptor next;
             if (part == "..") {
                 next = Descriptor(::openat(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (next.get() < 0) {
+                    Fail(errno);
+                }
             } else {
                 Place place = Follow(std::move(dir), part);
                 if (!place.exists) {
@@ -527,9 +530,15 @@ public:
                 }
                 next = Descriptor(::openat(place.dir.get(), place.name.c_str(),
                                            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            }
-            if (next.get() < 0) {
-                Fail(errno == ELOOP ? EACCES : errno);
+                if (next.get() < 0) {
+                    // A link put there since it was followed is refused as the link would be.
+                    const int error = errno;
+                    struct stat now {};
+                    const bool link = ::fstatat(place.dir.get(), place.name.c_str(), &now,
+                                                AT_SYMLINK_NOFOLLOW) == 0 &&
+                                      S_ISLNK(now.st_mode);
+                    Fail(error == ELOOP || link ? EACCES : error);
+                }
             }
             dir = std::move(next);
         }
