@@ -10,6 +10,7 @@
 #include "highscores/store.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
+#include "platform/win32.h"
 #include "temp_dir.h"
 
 namespace {
@@ -297,6 +298,33 @@ TEST_F(StoreFiles, FileAtTheSizeLimitIsReadAndOneByteMoreIsTooLarge) {
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
 }
+
+#ifdef _WIN32
+TEST_F(StoreFiles, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
+    // Another game holds the lock beside the table and never lets go, as a hung one would.
+    WriteBytes(file_, "last,Ann\r\nAnn,30\r\n");
+    const fs::path lockFile = dir_ / "hi.lck";
+    const HANDLE held = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole));
+    std::string ann;
+    EXPECT_EQ(Read(ann), 30);  // reading needs no lock: a save replaces the table whole
+    for (auto& [label, operation] : WritingOperations()) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "File in use");
+        EXPECT_EQ(ReadBytes(file_), "last,Ann\r\nAnn,30\r\n");
+        EXPECT_EQ(dir_.Entries(), (Lines{"hi.lck", "hi.txt"}));
+    }
+    CloseHandle(held);  // the lock goes with the handle, as it does when a game dies
+    std::string name = "Bob";
+    Save("Bob", 5);
+    EXPECT_EQ(Read(name), 5);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+}
+#endif
 
 #ifndef _WIN32
 // What a user, or another user, may put where the table and its scratch file go. Every case is

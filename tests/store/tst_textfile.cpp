@@ -244,6 +244,29 @@ TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
 #endif
 }
 
+#ifdef _WIN32
+TEST_F(ReplaceTextFile, ALinkedTableIsReplacedThroughTheLink) {
+    // The file a link names is found from the link's handle (GetFinalPathNameByHandleW).
+    fs::create_directory(dir_ / "synced");
+    const fs::path table = dir_ / "synced" / "table.txt";
+    WriteBytes(table, old_);
+    const DWORD allowUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    const BOOL made = CreateSymbolicLinkW(file_.c_str(), L"synced\\table.txt", allowUnprivileged) ||
+                      CreateSymbolicLinkW(file_.c_str(), L"synced\\table.txt", 0);
+    const DWORD attributes = GetFileAttributesW(file_.c_str());
+    if (!made || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        // Wine 8.0's CreateSymbolicLinkW is a stub: it reports success and makes nothing.
+        GTEST_SKIP() << "this system made no symbolic link (CreateSymbolicLinkW returned " << made
+                     << ", error " << GetLastError() << ")";
+    }
+    Replace({"new"});
+    EXPECT_NE(GetFileAttributesW(file_.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_EQ(ReadBytes(table), "new\r\n");
+    EXPECT_EQ(dir_.Entries(), (Lines{"hi.txt", "synced"}));
+}
+#endif
+
 #ifndef _WIN32
 TEST_F(ReplaceTextFile, KeepsTheTargetsMode) {
     // The rename puts a new file in place; a shared table must stay shared.
