@@ -45,6 +45,7 @@ bool IsTable(const char* name) {
 extern "C" {
 ssize_t __real_read(int fd, void* buffer, size_t size);
 int __real_openat(int dir, const char* name, int flags, ...);
+int __real___openat_2(int dir, const char* name, int flags);
 int __real_unlinkat(int dir, const char* name, int flags);
 int __real_flock(int fd, int operation);
 
@@ -57,6 +58,15 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size) {
     return __real_read(fd, buffer, size);
 }
 
+static void BeforeOpen(int dir, const char* name, int flags) {
+    // A walk's look at a name (O_PATH) is no open of the table's content.
+    if (g_onOpen && (flags & O_PATH) == 0 && IsTable(name)) {
+        const auto action = std::move(g_onOpen);
+        g_onOpen = nullptr;
+        action(dir, name);
+    }
+}
+
 int __wrap_openat(int dir, const char* name, int flags, ...) {
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0) {
@@ -65,13 +75,14 @@ int __wrap_openat(int dir, const char* name, int flags, ...) {
         mode = mode_t(va_arg(args, int));
         va_end(args);
     }
-    // A walk's look at a name (O_PATH) is no open of the table's content.
-    if (g_onOpen && (flags & O_PATH) == 0 && IsTable(name)) {
-        const auto action = std::move(g_onOpen);
-        g_onOpen = nullptr;
-        action(dir, name);
-    }
+    BeforeOpen(dir, name, flags);
     return __real_openat(dir, name, flags, mode);
+}
+
+// What a build with _FORTIFY_SOURCE calls for an openat whose flags are not known when compiled.
+int __wrap___openat_2(int dir, const char* name, int flags) {
+    BeforeOpen(dir, name, flags);
+    return __real___openat_2(dir, name, flags);
 }
 
 int __wrap_unlinkat(int dir, const char* name, int flags) {
