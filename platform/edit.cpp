@@ -51,15 +51,32 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     WatchPresses();
 }
 
+namespace {
+
+bool IsEnter(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !event->isAutoRepeat();
+}
+
+}  // namespace
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsEnter(event)) {
+        enterPressed_ = true;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void TEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
+    if (IsEnter(event) && enterPressed_) {
+        enterPressed_ = false;
         doneEditing();
     }
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
+    enterPressed_ = false;
     QLineEdit::focusOutEvent(event);
     const bool toPopupOrOtherWindow =
         event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;

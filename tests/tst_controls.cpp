@@ -3,6 +3,8 @@
 // The player's controls: exit with its save question, change of player, keys 1 to 4.
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private slots:
     void nameReadFailureKeepsGame();
     void unstorableNameIsRefused_data();
     void unstorableNameIsRefused();
+    void enterThatClosesTheRefusalDoesNothingElse();
     void focusToButtonSetsUpThenStarts();
     void pressOnArrowWhileEditingResetsFirst();
     void pressOnLabelWhileEditingIsDone();
@@ -34,6 +37,7 @@ private slots:
     void keysPressArrows_data();
     void keysPressArrows();
     void digitInNameBoxDropsNothing();
+    void heldDigitKeyDropsOnce();
 };
 
 void ControlsTest::exitQuestion_data() {
@@ -243,6 +247,38 @@ void ControlsTest::unstorableNameIsRefused() {
     QCOMPARE(w.edHighscore->text(), "0");
 }
 
+void ControlsTest::enterThatClosesTheRefusalDoesNothingElse() {
+    // The real warning, closed by Enter: the key's press closes the box, and its release reaches
+    // the name box, which has the focus again, once the box is gone.
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    game.drop(5, 2);
+    w.edName->setFocus();
+    w.edName->setText("Ann,B");
+    SetMessageSeam({});
+    QString warning;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        warning = box->text();
+        QTest::keyPress(box, Qt::Key_Return);
+    });
+    QTest::keyClick(w.edName, Qt::Key_Return);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::keyRelease(w.edName, Qt::Key_Return);
+    QVERIFY(warning.startsWith("The name \"Ann,B\" cannot be kept"));
+    QCOMPARE(w.edName->text(), "Ann");
+    QVERIFY(w.tiKeldro->isActive());
+    QCOMPARE(w.Columns[2].Count, 1);  // no new game was set up
+    QCOMPARE(w.btStart->text(), "Pause");
+    // Enter pressed and released in the box again is done, as ever.
+    QTest::keyClick(w.edName, Qt::Key_Return);
+    QCOMPARE(w.Columns[2].Count, 0);
+}
+
 void ControlsTest::focusToButtonSetsUpThenStarts() {
     GameFixture game;
     TfKeldro& w = game.w();
@@ -374,6 +410,24 @@ void ControlsTest::digitInNameBoxDropsNothing() {
     for (int c = 0; c < kColumns; ++c) {
         QCOMPARE(w.Columns[c].Count, 0);
     }
+}
+
+void ControlsTest::heldDigitKeyDropsOnce() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStart->setFocus();
+    QTest::keyPress(w.btStart, Qt::Key_2);
+    QCOMPARE(w.Columns[1].Count, 1);
+    // A key held down repeats: each repeat is one more press, marked as a repeat.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+        QApplication::sendEvent(w.btStart, &repeat);
+    }
+    QTest::keyRelease(w.btStart, Qt::Key_2);
+    QCOMPARE(w.Columns[1].Count, 1);
+    QTest::keyClick(w.btStart, Qt::Key_2);
+    QCOMPARE(w.Columns[1].Count, 2);
 }
 
 QTEST_MAIN(ControlsTest)

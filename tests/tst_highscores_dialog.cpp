@@ -112,6 +112,7 @@ private slots:
     void escapeAndEnterDoNothing();
     void failedDeleteAfterGoodOneKeepsState();
     void failedDeleteInRealBoxKeepsState();
+    void restoredFromMinimisedKeepsNameAndChange();
     void missingFileAtOpen();
     void badScoreAmongPlayers_data();
     void badScoreAmongPlayers();
@@ -583,6 +584,25 @@ void HighScoresDialogTest::failedDeleteInRealBoxKeepsState() {
     QVERIFY(afterwards.has_value());
     QCOMPARE(afterwards->boxes.size(), 1);
     ExpectStoredBox(*afterwards);
+    QCOMPARE(game.table(), "last,Ann\r\nAnn,30\r\nCid,3\r\n");
+}
+
+void HighScoresDialogTest::restoredFromMinimisedKeepsNameAndChange() {
+    // Minimised and back: the window system shows the dialog again (a spontaneous show), which
+    // is no new opening of it.
+    GameFixture game(kThree);
+    game.boxes.queue(mbOK);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        Delete(d, "Bob");
+        d.edName->setText("Zed");
+        d.setWindowState(Qt::WindowMinimized);
+        d.setWindowState(Qt::WindowNoState);
+        QVERIFY(d.isVisible());
+        QVERIFY(d.Changed);
+        QCOMPARE(d.edName->text(), "Zed");
+        ClickButton(d.btClose);
+    }));
+    ExpectStoredBox(game.boxes);
     QCOMPARE(game.table(), "last,Ann\r\nAnn,30\r\nCid,3\r\n");
 }
 
