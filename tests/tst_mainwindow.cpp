@@ -20,6 +20,7 @@ private slots:
     void startsWithoutLastPlayerLine_data();
     void startsWithoutLastPlayerLine();
     void startsWithoutTable();
+    void saveAfterAFailedStartUpReadGoesToTheEmptyName();
     void windowFrame();
     void layout_data();
     void layout();
@@ -102,6 +103,33 @@ void MainWindowTest::startsWithoutTable() {
     w.tiKeldroTimer(w.tiKeldro);
     QVERIFY(w.NextValue >= 1 && w.NextValue <= 9);
     QVERIFY(!dir.exists("hi.txt"));
+    DestroyWindows();
+}
+
+void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
+    // The read fails on the last player's score; the box is empty, and the empty name is the
+    // one the box has accepted: a refused name goes back to it, and a save goes to it.
+    TempWorkDir dir;
+    dir.write("hi.txt", "last,Ann\r\nAnn,abc\r\n");
+    BoxRecorder boxes;
+    boxes.queue(mbOK);
+    CreateWindows();
+    TfKeldro& w = *fKeldro;
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.last().text, ErrorReportText("\"abc\" is an invalid integer"));
+    QCOMPARE(w.edName->text(), "");
+    w.edName->setText("Ann,B");  // typed, not confirmed
+    // Game > Exit with a better score unsaved, and Yes to its question.
+    w.edScore->setText("7");
+    w.ScoreSaved = false;
+    boxes.queue(mbYes);
+    boxes.queue(mbOK);
+    w.mGameExitClick(w.mGameExit);
+    QCOMPARE(boxes.boxes.size(), 3);
+    QCOMPARE(boxes.last().kind, MsgKind::Warning);
+    QCOMPARE(boxes.unexpected, 0);
+    QCOMPARE(w.edName->text(), "");
+    QCOMPARE(dir.read("hi.txt"), "last,\r\nAnn,abc\r\n,7\r\n");
     DestroyWindows();
 }
 
