@@ -20,12 +20,22 @@ namespace {
 const std::string kProfile = "export PATH=$HOME/bin:$PATH\n";
 const std::string kTable = "last,Ann\r\nAnn,30\r\n";
 
-// Exchanges two names of one folder again and again until killed.
-pid_t SwapForever(uid_t user, const fs::path& dir, const char* one, const char* other) {
+// Puts `other` at the name `one` and back again and again until killed: in one step with
+// renameat2(RENAME_EXCHANGE), so that `one` always exists, or by plain renames through a spare
+// name, as any system can.
+pid_t SwapForever(uid_t user, const fs::path& dir, const char* one, const char* other,
+                  bool exchange) {
     return RunAs(user, [=] {
         const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
         for (;;) {
-            renameat2(folder, one, folder, other, RENAME_EXCHANGE);
+            if (exchange) {
+                renameat2(folder, one, folder, other, RENAME_EXCHANGE);
+            } else {
+                renameat(folder, one, folder, "spare");
+                renameat(folder, other, folder, one);
+                renameat(folder, one, folder, other);
+                renameat(folder, "spare", folder, one);
+            }
         }
         return 0;
     });
@@ -89,9 +99,9 @@ int main(int argc, char** argv) {
         lchown(path.c_str(), player, player);
     }
 
-    // 1. Her link at hi.txt (to her table) and his (to her profile), exchanged in a loop.
-    {
-        const fs::path game = shared / "game";
+    // 1. Her link at hi.txt (to her table) and his (to her profile), swapped in a loop.
+    for (const bool exchange : {true, false}) {
+        const fs::path game = shared / (exchange ? "exchanged" : "renamed");
         fs::create_directory(game);
         chmod(game.c_str(), 0777);
         WriteBytes(game / "table.txt", kTable);
@@ -100,8 +110,9 @@ int main(int argc, char** argv) {
         lchown((game / "table.txt").c_str(), player, player);
         lchown((game / "hi.txt").c_str(), player, player);
         lchown((game / "his").c_str(), other, other);
-        std::printf("her link and his exchanged at hi.txt during %ld saves:\n", saves);
-        const pid_t swapper = SwapForever(other, game, "hi.txt", "his");
+        std::printf("her link and his %s at hi.txt during %ld saves:\n",
+                    exchange ? "exchanged" : "swapped by renames", saves);
+        const pid_t swapper = SwapForever(other, game, "hi.txt", "his", exchange);
         Expect(SaveMany(player, (game / "hi.txt").string(), (game / "hi.tmp").string(), saves) == 0,
                "the saves ran");
         kill(swapper, SIGKILL);
@@ -123,7 +134,7 @@ int main(int argc, char** argv) {
         fs::create_directory_symlink(home, shared / "his");
         lchown((shared / "his").c_str(), other, other);
         std::printf("her folder and his link to her home exchanged during %ld saves:\n", saves);
-        const pid_t swapper = SwapForever(other, shared, "folder", "his");
+        const pid_t swapper = SwapForever(other, shared, "folder", "his", true);
         Expect(SaveMany(player, (game / "hi.txt").string(), (game / "hi.tmp").string(), saves) == 0,
                "the saves ran");
         kill(swapper, SIGKILL);

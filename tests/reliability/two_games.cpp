@@ -33,6 +33,7 @@ struct Shared {
     std::atomic<long> best[2][kPlayersEach];  // the last finished save of each player
     std::atomic<long> started[2];             // the save under way, per saver
     std::atomic<int> stop;
+    std::atomic<int> running;         // set by a saver as it begins
     std::atomic<long> looks, broken;  // the watcher's
 };
 
@@ -50,6 +51,7 @@ Shared* MakeShared() {
 // save of theirs that landed. Runs until `count` saves or the stop flag.
 int SaveLoop(Shared& shared, int g, long first, long count) {
     const char game = "AB"[g];
+    shared.running.store(1);
     for (long i = first; i < count && shared.stop.load() == 0; ++i) {
         shared.started[g].store(i);
         try {
@@ -200,9 +202,15 @@ void OneOfTwoKilled(const fs::path& dir, int kills, unsigned seed) {
     for (int k = 0; k < kills; ++k) {
         shared.started[0].store(next);
         const long from = next;
+        shared.running.store(0);
         const pid_t victim = RunAs(geteuid(), [&] {
             return chdir(dir.c_str()) == 0 ? SaveLoop(shared, 0, from, 1L << 40) : 3;
         });
+        // Killed somewhere within its first few saves, once it has begun.
+        int status = 0;
+        while (shared.running.load() == 0 && waitpid(victim, &status, WNOHANG) == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
         kill(victim, SIGKILL);
