@@ -498,11 +498,9 @@ class Walk {
 public:
     // The folder `path` names, from `start` (a folder handle or AT_FDCWD).
     Descriptor Folder(int start, const std::string& path) {
-        Descriptor dir(
-            ::open(path.compare(0, 1, "/") == 0 ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (start != AT_FDCWD && path.compare(0, 1, "/") != 0) {
-            dir = Descriptor(::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        }
+        const bool absolute = path.compare(0, 1, "/") == 0;
+        Descriptor dir(::openat(absolute ? AT_FDCWD : start, absolute ? "/" : ".",
+                                O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0) {
             Fail(errno);
         }
@@ -606,9 +604,15 @@ private:
     int links_ = 0;
 };
 
-// Where the file at `path` is: its folder opened, its links followed.
-Place Locate(const std::string& path, Walk& walk) {
-    return walk.Follow(walk.Folder(AT_FDCWD, DirectoryOf(path)), NameOf(path));
+// Where the file at `path` is: its folder opened, its links followed. `linked` tells whether
+// the name itself was a link (those of the folders on the way do not count).
+Place Locate(const std::string& path, bool& linked) {
+    Walk walk;
+    Descriptor folder = walk.Folder(AT_FDCWD, DirectoryOf(path));
+    const int before = walk.links();
+    Place place = walk.Follow(std::move(folder), NameOf(path));
+    linked = walk.links() > before;
+    return place;
 }
 
 // A folder handle that can be locked and flushed (a walk's handles can only be walked through).
@@ -721,9 +725,8 @@ bool StillThere(int dir, const std::string& name, const struct stat& made) {
 // beside it and renamed over it, the folder flushed, all through the same handles.
 void Update(const std::string& path, const std::string& tmpPath, const LinesChange* change,
             const std::vector<std::string>* lines) {
-    Walk walk;
-    Place table = Locate(path, walk);
-    const bool linked = walk.links() > 0;
+    bool linked = false;
+    const Place table = Locate(path, linked);
     const Descriptor dir = Readable(table.dir);
     const FolderLock lock(dir);
 
