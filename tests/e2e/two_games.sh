@@ -42,8 +42,10 @@ window_of() {  # game's window (or "" for a new game window), title: prints its 
 
 wids=()
 for _ in 1 2; do
+    # A game built with AddressSanitizer wants its runtime first; the shim comes before it.
     (cd "$work" && exec env QT_QPA_PLATFORM=xcb LD_PRELOAD="$shim" KELDRO_SLOW_LOG="$log" \
-        KELDRO_SLOW_RENAME_MS=800 "$exe") &
+        KELDRO_SLOW_RENAME_MS=800 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$exe") &
     pids+=($!)
     wid=$(window_of "" Keldro) || fail "the window of a game did not appear"
     wids+=("$wid")
