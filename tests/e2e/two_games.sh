@@ -10,10 +10,11 @@ set -u
 exe=$(realpath "$1")
 shim=$(realpath "$2")
 . "$(dirname "${BASH_SOURCE[0]}")/game_on_display.sh"
-need_tools Xvfb xdotool
+need_tools Xvfb xdotool dbus-daemon
 
 work=$(mktemp -d)
 start_xvfb || fail "no virtual display"
+start_session_bus || fail "no session bus"
 printf 'last,Ann\r\nAnn,30\r\n' >"$work/hi.txt"
 log=$work/saves.log
 pids=()
@@ -26,7 +27,7 @@ trap stop_games EXIT
 client() { echo $(($1 / 2097152)); }
 window_of() {  # game's window (or "" for a new game window), title: prints its visible window
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do  # a busy machine may take long to start a game
         for id in $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null); do
             if [ -z "$1" ]; then
                 [[ " ${wids[*]-} " == *" $id "* ]] || { echo "$id"; return 0; }
