@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "highscores/highscore_file.h"
+#include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -29,6 +30,9 @@ void FinishGame(TfKeldro& f) {
 
 void GameOver(TfKeldro& f, bool& ScoreSaved) {
     f.tiKeldro->stop();
+    if (f.Accessible) {
+        f.Accessible->GameOver(BoxValue(f.edScore), BoxValue(f.edHighscore));
+    }
     MessageDlg(QStringLiteral("Game over"),
                QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
@@ -40,6 +44,9 @@ void GameOver(TfKeldro& f, bool& ScoreSaved) {
         throw;
     }
     FinishGame(f);
+    if (f.Accessible) {
+        f.Accessible->GameOverClosed();
+    }
 }
 
 }  // namespace
@@ -81,6 +88,9 @@ void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>
     TotalEdits[c]->setText(QString::number(Columns[c].Total));
     TimeLeft = Interval;
     f.BoardChanged();
+    if (f.Accessible) {
+        f.Accessible->Dropped(c, drop);
+    }
     if (ColumnsLeft == 0) {
         GameOver(f, ScoreSaved);
     }

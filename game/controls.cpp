@@ -5,6 +5,7 @@
 
 #include "highscores/highscore_file.h"
 #include "highscores/store.h"
+#include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 
@@ -54,6 +55,9 @@ void TfKeldro::mGameNewClick(QObject*) {
     btStart->setEnabled(true);
     btStart->setText(QStringLiteral("Start"));
     BoardChanged();
+    if (Accessible) {
+        Accessible->StateChanged();
+    }
 }
 
 void TfKeldro::btStartClick(QObject*) {
@@ -65,6 +69,9 @@ void TfKeldro::btStartClick(QObject*) {
     } else {
         tiKeldro->stop();
         btStart->setText(QStringLiteral("Resume"));
+    }
+    if (Accessible) {
+        Accessible->StateChanged();
     }
 }
 
@@ -114,6 +121,23 @@ void TfKeldro::mGameExitClick(QObject*) {
 }
 
 void TfKeldro::keyPressEvent(QKeyEvent* event) {
+    // Keys for a player who cannot see the board: F5 has the screen reader say all of it; F2
+    // puts the focus in the name box, and the screen reader says where it is.
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5) {
+        if (Accessible) {
+            Accessible->SayWholeState();
+        }
+        event->accept();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F2) {
+        if (edName->hasFocus() && Accessible) {
+            Accessible->SayNameBox();
+        }
+        edName->setFocus(Qt::ShortcutFocusReason);
+        event->accept();
+        return;
+    }
     // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
     const int c = event->key() - Qt::Key_1;
     if (c >= 0 && c < kColumns && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {

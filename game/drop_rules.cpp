@@ -12,6 +12,14 @@ TColor NextBustColor(TColor bar) {
     return clRed;
 }
 
+int Strikes(TColor bar) {
+    int strikes = 0;
+    for (TColor c = clLime; c != bar && strikes < 3; c = NextBustColor(c)) {
+        ++strikes;
+    }
+    return strikes;
+}
+
 DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor bar) {
     DropOutcome out{};
     column.Count += 1;

@@ -36,6 +36,8 @@ struct DropOutcome {
 
 // The next bar colour after a strike: lime, yellow, orange, then red.
 TColor NextBustColor(TColor bar);
+// The strikes a bar's colour stands for, 0 to 3: the inverse of NextBustColor.
+int Strikes(TColor bar);
 
 // Adds blib `value` to column `c`, whose bar shows `bar`; updates the column's state.
 DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor bar);

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "game/board.h"
+#include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/random.h"
 
@@ -52,6 +53,9 @@ void TfKeldro::tiKeldroTimer(QObject*) {
         shNextCol->move(MarkerX(NextColumn), shNextCol->y());
         shNextCol->show();
         BoardChanged();
+        if (Accessible) {
+            Accessible->Drawn();
+        }
     }
     TimeLeft -= 100;
     if (TimeLeft == 0 && Columns[NextColumn].Available) {

@@ -3,9 +3,11 @@
 #include "mainwindow/accessible_board.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include "game/board.h"
 #include "mainwindow/keldro.h"
+#include "platform/announcer.h"
 
 namespace board_text {
 
@@ -51,6 +53,64 @@ QString Blib(const QString& number) {
 
 QString BlibPlace(int c, int k) {
     return QStringLiteral("Column %1, place %2 from the bottom").arg(c + 1).arg(k);
+}
+
+QString Draw(int value, int column) {
+    return QStringLiteral("%1 to %2").arg(value).arg(column + 1);
+}
+
+QString DropResult(int c, const DropOutcome& drop, int score) {
+    if (drop.closed) {
+        return QStringLiteral("Column %1 closed").arg(c + 1);
+    }
+    if (drop.scored) {
+        return QStringLiteral("Point, score %1").arg(score);
+    }
+    if (drop.emptied) {
+        return QStringLiteral("Strike %1 of 3").arg(Strikes(drop.bar));
+    }
+    return {};
+}
+
+QString StateName(State state) {
+    switch (state) {
+        case State::Running:
+            return QStringLiteral("Running");
+        case State::Paused:
+            return QStringLiteral("Paused");
+        case State::SetUp:
+            break;
+    }
+    return QStringLiteral("New game");
+}
+
+QString GameOver(std::int32_t score, std::int32_t best) {
+    return score > best ? QStringLiteral("Game over, score %1, a new best").arg(score)
+                        : QStringLiteral("Game over, score %1, best %2").arg(score).arg(best);
+}
+
+QString WhatNext() {
+    return QStringLiteral("For a new game: Game, New, or Control N");
+}
+
+QString NameBox(const QString& name) {
+    return QStringLiteral("Name box: %1").arg(name);
+}
+
+QString ColumnState(int c, const QString& total, int strikes) {
+    return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
+                        : QStringLiteral("column %1 total %2, strikes %3")
+                              .arg(c + 1)
+                              .arg(total)
+                              .arg(strikes);
+}
+
+QString WholeState(int value, int column, const QStringList& columns, const QString& score,
+                   const QString& time, State state) {
+    const QString next = column < 0 ? QStringLiteral("Nothing drawn yet")
+                                    : QStringLiteral("Next %1").arg(Draw(value, column));
+    return QStringLiteral("%1; %2; score %3; time %4; %5")
+        .arg(next, columns.join(QStringLiteral("; ")), score, time, StateName(state));
 }
 
 }  // namespace board_text
@@ -113,21 +173,9 @@ void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
     told_.push_back({shape, QString(), QString()});
 }
 
-int AccessibleBoard::Strikes(const TShape* bar) {
-    int strikes = 0;
-    for (TColor c = clLime; c != bar->brushColor() && strikes < 3; c = NextBustColor(c)) {
-        ++strikes;
-    }
-    return strikes;
-}
-
+// The star shows the column the blib on display goes to, from the first draw on.
 int AccessibleBoard::MarkedColumn() const {
-    for (int c = 0; c < kColumns && !w_.shNextCol->isHidden(); ++c) {
-        if (w_.shNextCol->x() == MarkerX(c)) {
-            return c;
-        }
-    }
-    return -1;
+    return w_.shNextCol->isHidden() ? -1 : int(w_.NextColumn);
 }
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
@@ -143,14 +191,16 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
             blibs << w_.BlibLabels[s]->text();
         }
     }
-    return board_text::Column(c, blibs, w_.TotalEdits[c]->text(), Strikes(w_.BustBars[c]));
+    return board_text::Column(c, blibs, w_.TotalEdits[c]->text(),
+                              Strikes(w_.BustBars[c]->brushColor()));
 }
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kBarColours;
     }
-    return t == QAccessible::Name ? board_text::StrikeBar(c, Strikes(w_.BustBars[c])) : QString();
+    return t == QAccessible::Name ? board_text::StrikeBar(c, Strikes(w_.BustBars[c]->brushColor()))
+                                  : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
@@ -214,8 +264,118 @@ void AccessibleBoard::TellChanges() {
     }
 }
 
+board_text::State AccessibleBoard::GameState() const {
+    if (w_.tiKeldro->isActive()) {
+        return board_text::State::Running;
+    }
+    return w_.btStart->text() == QLatin1String("Resume") ? board_text::State::Paused
+                                                         : board_text::State::SetUp;
+}
+
+void AccessibleBoard::Say(QString text) {
+    held_.clear();
+    afterFocus_ = false;
+    if (announcer_ == nullptr) {
+        announcer_ = new TAnnouncer(w_.centralWidget());
+    }
+    announcer_->announce(text);
+}
+
+QString AccessibleBoard::LastSaid() const {
+    return announcer_ == nullptr ? QString() : announcer_->text();
+}
+
+void AccessibleBoard::Drawn() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const QString draw = board_text::Draw(w_.NextValue, w_.NextColumn);
+    Say(held_.isEmpty() ? draw : held_ + QStringLiteral(", ") + draw);
+}
+
+void AccessibleBoard::Dropped(int c, const DropOutcome& drop) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const QString result = board_text::DropResult(c, drop, BoxValue(w_.edScore));
+    if (result.isEmpty()) {
+        return;
+    }
+    // Game over says it with the score; a running clock, with the draw that follows.
+    if (w_.ColumnsLeft == 0 || w_.tiKeldro->isActive()) {
+        held_ = held_.isEmpty() ? result : held_ + QStringLiteral(", ") + result;
+    } else {
+        Say(result);
+    }
+}
+
+void AccessibleBoard::StateChanged() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const board_text::State state = GameState();
+    if (state == board_text::State::Running) {
+        held_ = board_text::StateName(state);
+    } else {
+        Say(board_text::StateName(state));
+    }
+}
+
+void AccessibleBoard::GameOver(std::int32_t score, std::int32_t best) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const QString over = board_text::GameOver(score, best);
+    held_ = held_.isEmpty() ? over : held_ + QStringLiteral(", ") + over;
+}
+
+void AccessibleBoard::GameOverClosed() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    held_ = held_.isEmpty() ? board_text::WhatNext()
+                            : held_ + QStringLiteral(". ") + board_text::WhatNext();
+    if (w_.isActiveWindow()) {
+        Say(held_);
+    } else {
+        afterFocus_ = true;
+    }
+}
+
+void AccessibleBoard::WindowActivated() {
+    if (!afterFocus_) {
+        return;
+    }
+    afterFocus_ = false;
+    // After the focus event that the activation sends next.
+    QTimer::singleShot(0, &w_, [this, text = held_] {
+        if (held_ == text) {
+            Say(text);
+        }
+    });
+}
+
+void AccessibleBoard::SayWholeState() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QStringList columns;
+    for (int c = 0; c < kColumns; ++c) {
+        columns << board_text::ColumnState(c, w_.TotalEdits[c]->text(),
+                                           Strikes(w_.BustBars[c]->brushColor()));
+    }
+    Say(board_text::WholeState(w_.NextValue, MarkedColumn(), columns, w_.edScore->text(),
+                               w_.edTime->text(), GameState()));
+}
+
+void AccessibleBoard::SayNameBox() {
+    if (QAccessible::isActive()) {
+        Say(board_text::NameBox(w_.edName->text()));
+    }
+}
+
 void TfKeldro::BoardChanged() {
-    if (QAccessible::isActive() && Accessible) {
+    if (Accessible) {
         Accessible->TellChanges();
     }
 }

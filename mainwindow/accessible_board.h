@@ -7,9 +7,13 @@
 #include <QAccessible>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "game/drop_rules.h"
+
+class TAnnouncer;
 class TfKeldro;
 class TShape;
 
@@ -25,6 +29,23 @@ QString ArrowDescription(int c);
 // The k-th blib from the bottom (k from 1) of column c.
 QString Blib(const QString& number);
 QString BlibPlace(int c, int k);
+
+// What the screen reader says at once, whatever has the focus: a few words each, short enough
+// for a one-second turn.
+QString Draw(int value, int column);  // "8 to 3"
+// A point and the new score, a strike, a closed column; empty for a blib that only adds up.
+QString DropResult(int c, const DropOutcome& drop, int score);
+enum class State { SetUp, Running, Paused };
+QString StateName(State state);
+QString GameOver(std::int32_t score, std::int32_t best);
+QString WhatNext();
+QString NameBox(const QString& name);
+// Everything the board shows, said on the player's key: the next blib and its column, each
+// column's total and strikes, the score and the time left. `column` -1: nothing drawn yet.
+QString WholeState(int value, int column, const QStringList& columns, const QString& score,
+                   const QString& time, State state);
+// One column's part of it.
+QString ColumnState(int c, const QString& total, int strikes);
 }  // namespace board_text
 
 class AccessibleBoard : public QAccessible::ActivationObserver {
@@ -44,8 +65,24 @@ public:
     // told.
     void accessibilityActiveChanged(bool active) override;
 
-    // The strikes a bar's colour stands for, 0 to 3.
-    static int Strikes(const TShape* bar);
+    // Announcements; each does nothing while no screen reader runs. While the clock runs, the
+    // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
+    // go out together.
+    void Drawn();
+    void Dropped(int c, const DropOutcome& drop);
+    void StateChanged();
+    // When the game-over box opens, and once it is closed. What the box says comes first; the
+    // score and what to do next follow once the focus is back in the window: said earlier, the
+    // screen reader's own speech of the box or of the focus would cut them off.
+    void GameOver(std::int32_t score, std::int32_t best);
+    void GameOverClosed();
+    // The window became active: its focus has been told.
+    void WindowActivated();
+    void SayWholeState();
+    // When the name box already has the focus, the screen reader hears no focus change.
+    void SayNameBox();
+    // The last message said.
+    QString LastSaid() const;
 
 private:
     struct Told {
@@ -59,10 +96,15 @@ private:
     QString MarkerText(QAccessible::Text t) const;
     QString BlibText(int slot, QAccessible::Text t) const;
     int MarkedColumn() const;
+    board_text::State GameState() const;
+    void Say(QString text);
     void Prime();
     void Tell(TShape* shape, QAccessible::Role role,
               std::function<QString(QAccessible::Text)> texts);
 
     TfKeldro& w_;
     std::vector<Told> told_;
+    TAnnouncer* announcer_ = nullptr;  // made when first needed
+    QString held_;                     // said with the next draw
+    bool afterFocus_ = false;          // held_ waits for the window's focus
 };

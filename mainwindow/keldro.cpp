@@ -78,12 +78,18 @@ TfKeldro::~TfKeldro() {
 // the window leaves it paused.
 void TfKeldro::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Accessible) {
+        Accessible->WindowActivated();
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized() && tiKeldro->isActive()) {
         btStart->click();
     }
 }
 
 void TfKeldro::ConnectHandlers() {
+    // The keys players of desktop games expect; the menu shows them beside the captions.
+    mGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     ConnectGuarded(mGameNew, &QAction::triggered, this, &TfKeldro::mGameNewClick);
     ConnectGuarded(mGameExit, &QAction::triggered, this, &TfKeldro::mGameExitClick);
     ConnectGuarded(mSettingsTime1, &QAction::triggered, this, &TfKeldro::mSettingsTime1Click);

@@ -266,8 +266,12 @@ void MainWindowTest::menu() {
         }
         return texts;
     };
+    // Captions carry no mnemonics; New and Exit have the standard keys beside them, and no
+    // other item has a key.
+    const QHash<QAction*, QKeySequence> keys = {{w.mGameNew, QKeySequence("Ctrl+N")},
+                                                {w.mGameExit, QKeySequence("Ctrl+Q")}};
     for (QAction* a : w.findChildren<QAction*>()) {
-        QVERIFY2(a->shortcut().isEmpty() && !a->text().contains('&'), qPrintable(a->text()));
+        QVERIFY2(a->shortcut() == keys.value(a) && !a->text().contains('&'), qPrintable(a->text()));
         QVERIFY(a->isEnabled());
     }
     QCOMPARE(captions(w.mMenu), QStringList({"Game", "Settings", "Help"}));

@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+"""A whole game played by keyboard alone, by what Orca says: the player hears each draw from
+Orca, chooses a column by it and presses its key. What Orca says is read from its debug log's
+`SPEECH OUTPUT` lines, which it writes as it hands each utterance to the speech server.
+
+orca_game.py KELDRO: run under with_orca.sh. Prints everything Orca said, from the game's start
+to its end."""
+import atexit
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = 10.0
+IN_TIME = 1.0  # a draw must be said within this many seconds
+exe = os.path.realpath(sys.argv[1])
+log_path = os.environ["ORCA_LOG"]
+
+# The utterance is quoted; Orca may add the voice's settings after it.
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?:\{.*\}| voice=\S+)?\s*$")
+said = []  # (time, text) of every utterance, without the full stop Orca ends it with
+log_offset = 0
+start_of_game = 0
+
+
+def read_speech():
+    global log_offset
+    with open(log_path, "rb") as f:
+        f.seek(log_offset)
+        data = f.read()
+    end = data.rfind(b"\n") + 1  # a line still being written waits for the next read
+    log_offset += end
+    today = datetime.date.today()
+    for line in data[:end].decode("utf-8", "replace").splitlines():
+        m = SPEECH.match(line)
+        if m:
+            h, mi, s = int(m.group(1)), int(m.group(2)), float(m.group(3))
+            t = datetime.datetime.combine(today, datetime.time(h, mi)).timestamp() + s
+            said.append((t, m.group(4)[:-1] if m.group(4).endswith(".") else m.group(4)))
+
+
+def fail(message):
+    pump(0.5)
+    print("FAIL: " + message)
+    print("Orca said:")
+    for t, text in said[start_of_game:]:
+        print("  %s %s" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3], text))
+    sys.exit(1)
+
+
+# What the window shows, as its events tell it to this second client: ("turn", time) when the
+# time box shows a whole turn, which is when a blib is drawn, and ("next", time, value, column)
+# when the next blib's name changes, at a draw or when a drop moves the star.
+shown = []
+DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
+WHOLE_TURN = re.compile(r"^2[.,]0$")
+
+
+def on_event(event):
+    try:
+        if event.type.startswith("object:text-changed:insert"):
+            if event.source.name == "Time" and WHOLE_TURN.match(str(event.any_data)):
+                shown.append(("turn", time.time()))
+            return
+        name = event.any_data if isinstance(event.any_data, str) else event.source.name
+    except Exception:
+        return
+    m = DRAWN.match(name)
+    if m:
+        shown.append(("next", time.time(), int(m.group(1)), int(m.group(2))))
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                       "object:text-changed:insert")
+
+
+def draws():
+    """(time, value, column) of each draw: the next blib named in the same tick as the whole turn
+    shown, or, for a draw equal to what was shown before, the name it already had."""
+    found = []
+    for i, e in enumerate(shown):
+        if e[0] != "turn":
+            continue
+        after = [n for n in shown[i + 1:i + 3] if n[0] == "next" and n[1] - e[1] < 0.05]
+        before = [n for n in shown[:i] if n[0] == "next"]
+        if after or before:
+            n = (after or before[-1:])[0]
+            found.append((e[1], n[2], n[3]))
+    return found
+
+
+def pump(seconds=0.05):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        read_speech()
+        if time.time() >= end:
+            return
+        time.sleep(0.01)
+
+
+def heard(pattern, since):
+    """The first utterance since index `since` that matches `pattern`, as (index, match)."""
+    for i in range(since, len(said)):
+        m = re.search(pattern, said[i][1])
+        if m:
+            return i, m
+    return None
+
+
+def wait_said(what, pattern, since, timeout=TIMEOUT):
+    end = time.time() + timeout
+    while time.time() < end:
+        pump()
+        found = heard(pattern, since)
+        if found:
+            return found
+    fail("Orca did not say %s (%r)" % (what, pattern))
+
+
+def key(*names):
+    """Keys as the player presses them; returns the index of the next utterance."""
+    pump()
+    mark = len(said)
+    subprocess.run(["xdotool", "key", "--delay", "60"] + list(names), check=True)
+    return mark
+
+
+# --- the game on the desktop -------------------------------------------------------------------
+work = tempfile.mkdtemp()
+with open(os.path.join(work, "hi.txt"), "wb") as f:
+    f.write(b"last,Eve\r\nAnn,30\r\nEve,0\r\n")
+pump()
+start_of_game = len(said)
+program = subprocess.Popen([exe], cwd=work)
+
+
+@atexit.register
+def clean_up():
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+# The window takes the focus; Orca says it and the button that has the focus.
+wait_said("the window and its button", r"Start push button", start_of_game, 20)
+
+# --- Start: said, and the first draw said in time --------------------------------------------
+mark = key("space")
+i, m = wait_said("the start with the first draw", r"^notification Running, ([1-9]) to ([1-4])$",
+                 mark)
+
+
+def check_draws_in_time():
+    """Each draw the game showed was said within IN_TIME."""
+    pump(IN_TIME)
+    for t, value, column in draws():
+        text = r"\b%d to %d$" % (value, column)
+        if not any(t - 0.05 <= st <= t + IN_TIME and re.search(text, s) for st, s in said):
+            fail("the draw %d to %d at %s was not said within %.1f s" % (
+                value, column, datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3],
+                IN_TIME))
+
+
+# Two turns run out on the clock: each new draw is said.
+end = time.time() + 20
+while len(draws()) < 3 and time.time() < end:
+    pump()
+if len(draws()) < 3:
+    fail("the clock drew %d blibs in 20 s" % len(draws()))
+
+# --- Pause and Resume ----------------------------------------------------------------------------
+mark = key("space")
+wait_said("the pause", r"^notification Paused$", mark)
+mark = key("space")
+i, m = wait_said("the resumption with a fresh draw", r"^notification Running, ([1-9]) to ([1-4])$",
+                 mark)
+
+
+# --- the play: a new game, a point, a strike, every column closed ------------------------------
+# The turns that ran out dropped their blibs: the game that counts starts afresh.
+mark = key("ctrl+n")
+wait_said("the new game", r"^notification New game$", mark)
+mark = key("space")
+wait_said("the start", r"^notification Running, [1-9] to [1-4]$", mark)
+columns = [{"total": 0, "count": 0, "strikes": 0} for _ in range(4)]
+score = 0
+best = 0
+DRAW_SAID = re.compile(r"([1-9]) to ([1-4])$")
+
+
+def current_draw():
+    """The blib and column last said."""
+    for _, text in reversed(said):
+        if text.startswith("notification "):
+            m = DRAW_SAID.search(text)
+            if m:
+                return int(m.group(1)), int(m.group(2))
+    fail("no draw said yet")
+
+
+def drop(c):
+    """Presses key c+1; checks the result is said with the next draw (or with game over)."""
+    global score
+    value, _ = current_draw()
+    col = columns[c]
+    col["count"] += 1
+    col["total"] += value
+    expected = None
+    if col["total"] > 20 or (col["count"] == 5 and col["total"] != 20):
+        col["strikes"] += 1
+        col["total"] = col["count"] = 0
+        expected = "Column %d closed" % (c + 1) if col["strikes"] == 3 else \
+            "Strike %d of 3" % col["strikes"]
+    elif col["total"] == 20:
+        score += 1
+        col["total"] = col["count"] = 0
+        expected = "Point, score %d" % score
+    over = all(x["strikes"] == 3 for x in columns)
+    mark = key(str(c + 1))
+    if over:
+        return expected, mark
+    pattern = r"^notification %s[1-9] to [1-4]$" % (re.escape(expected + ", ") if expected else "")
+    wait_said("the drop into column %d (%s) and the next draw" % (c + 1, expected or "no result"),
+              pattern, mark)
+
+
+def fresh_draw():
+    mark = key("space")
+    wait_said("the pause", r"^notification Paused$", mark)
+    mark = key("space")
+    wait_said("the resumption", r"^notification Running, [1-9] to [1-4]$", mark)
+
+
+# A point in column 1: blibs that can still make 20 there, a fresh draw for any other.
+for _ in range(60):
+    value, _ = current_draw()
+    col = columns[0]
+    total = col["total"] + value
+    if total == 20 or (col["count"] < 3 and total <= 19) or (col["count"] == 3 and 11 <= total <= 19):
+        drop(0)
+        if score == 1:
+            break
+    else:
+        fresh_draw()
+if score != 1:
+    fail("no point scored in 60 draws")
+
+# The whole state on its key, while the game is paused.
+mark = key("space")
+wait_said("the pause", r"^notification Paused$", mark)
+mark = key("F5")
+wait_said("the whole state", r"^notification Next [1-9] to [1-4]; column 1 total 0, strikes 0; "
+          r"column 2 total 0, strikes 0; column 3 total 0, strikes 0; column 4 total 0, "
+          r"strikes 0; score 1; time \d[.,]\d; Paused$", mark)
+mark = key("space")
+wait_said("the resumption", r"^notification Running, [1-9] to [1-4]$", mark)
+
+# Every column closed, the first strikes said on the way.
+for c in range(4):
+    while columns[c]["strikes"] < 3:
+        ending = drop(c)
+
+# --- game over: the box as the rules word it, then the score and what to do next ---------------
+last, mark = ending
+wait_said("the game-over box", r"No more column available: End of game!", mark)
+check_draws_in_time()
+mark = key("Return")
+wait_said("the score and what to do next",
+          r"^notification %s, Game over, score %d, a new best\. For a new game: Game, New, or "
+          r"Control N$" % (re.escape(last), score), mark)
+
+# --- a new game, the keys that reach the name box, and the table of best scores ---------------
+mark = key("ctrl+n")
+wait_said("the new game", r"^notification New game$", mark)
+mark = key("F2")
+wait_said("the name box", r"^Name text$", mark)
+mark = key("Tab")
+wait_said("the button again", r"^Start push button$", mark)
+mark = key("ctrl+q")
+try:
+    code = program.wait(TIMEOUT)
+except subprocess.TimeoutExpired:
+    fail("the program did not end on Control+Q")
+pump(0.3)
+print("Orca said:")
+for t, text in said[start_of_game:]:
+    print("  %s %s" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3], text))
+if code != 0:
+    fail("exit code %d" % code)
+print("PASS: a whole game played by ear with Orca")
