@@ -87,8 +87,18 @@ void TfHighScores::showEvent(QShowEvent* event) {
 }
 
 void TfHighScores::keyPressEvent(QKeyEvent* event) {
-    // The dialog has neither a default nor a cancel button.
+    // The dialog has neither a default nor a cancel button. F5 puts the focus in the table,
+    // which the tab order leaves out, so that a screen reader reads its rows.
     switch (event->key()) {
+        case Qt::Key_F5: {
+            // The row becomes current after the focus is in, so that its cell is told as focused.
+            const int row = std::max(sgHighScores->currentRow(), 0);
+            sgHighScores->setFocus(Qt::ShortcutFocusReason);
+            sgHighScores->setCurrentIndex({});
+            sgHighScores->setCurrentCell(row, 0);
+            event->accept();
+            return;
+        }
         case Qt::Key_Escape:
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -129,6 +129,18 @@ def wait_said(what, pattern, since, timeout=TIMEOUT):
     fail("Orca did not say %s (%r)" % (what, pattern))
 
 
+def wait_row(what, cells, since):
+    """A table's row as Orca reads it: one utterance a cell, one after the other."""
+    end = time.time() + TIMEOUT
+    while time.time() < end:
+        pump()
+        texts = [text.strip() for _, text in said[since:]]
+        for i in range(len(texts) - len(cells) + 1):
+            if texts[i:i + len(cells)] == cells:
+                return
+    fail("Orca did not read %s (%s)" % (what, cells))
+
+
 def key(*names):
     """Keys as the player presses them; returns the index of the next utterance."""
     pump()
@@ -289,6 +301,19 @@ mark = key("F2")
 wait_said("the name box", r"^Name text$", mark)
 mark = key("Tab")
 wait_said("the button again", r"^Start push button$", mark)
+# The menu by its keys: Alt, then the arrows to Settings > Highscores ...; F5 reads the table.
+mark = key("alt", "Right", "Down", "Down")
+wait_said("the menu item", r"^Highscores ", mark)
+mark = key("Return")
+wait_said("the dialog", r"Keldro HighScores", mark)
+mark = key("F5")
+wait_row("the first row", ["Ann", "30"], mark)
+mark = key("Down")
+wait_row("the second row", ["Eve", str(score)], mark)
+mark = key("Tab")
+wait_said("the dialog's button", r"^Close push button$", mark)
+mark = key("space")
+wait_said("the window again", r"^Start push button$", mark)
 mark = key("ctrl+q")
 try:
     code = program.wait(TIMEOUT)
