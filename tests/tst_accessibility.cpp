@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "mainwindow/accessible_board.h"
+#include "platform/announcer.h"
 #include "support/game.h"
 #include "support/windows.h"
 
@@ -53,6 +54,8 @@ private slots:
     void arrowsArePressableButtons();
     void arrowPressActsAsClick_data();
     void arrowPressActsAsClick();
+    void arrowPressAnswersBeforeTheBoxOpens();
+    void nothingIsSaidWithoutScreenReader();
     void minimisingPauses_data();
     void minimisingPauses();
 };
@@ -267,20 +270,24 @@ void AccessibilityTest::arrowPressActsAsClick_data() {
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("nameBoxActive");
     QTest::addColumn<bool>("modalDialog");
+    QTest::addColumn<bool>("arrowHidden");
     QTest::addColumn<int>("blibs");        // in column 3 afterwards
     QTest::addColumn<QString>("caption");  // of btStart afterwards
-    QTest::newRow("set up") << false << false << false << 1 << "Start";
-    QTest::newRow("running") << true << false << false << 1 << "Pause";
+    QTest::newRow("set up") << false << false << false << false << 1 << "Start";
+    QTest::newRow("running") << true << false << false << false << 1 << "Pause";
     // The name box's editing is done first: a new game, into which the blib then drops.
-    QTest::newRow("running, name box active") << true << true << false << 1 << "Start";
+    QTest::newRow("running, name box active") << true << true << false << false << 1 << "Start";
     // A modal window keeps the mouse from the board, and so the press.
-    QTest::newRow("modal dialog open") << true << false << true << 0 << "Pause";
+    QTest::newRow("modal dialog open") << true << false << true << false << 0 << "Pause";
+    // An arrow nobody sees cannot be clicked, and so cannot be pressed.
+    QTest::newRow("arrow hidden") << true << false << false << true << 0 << "Pause";
 }
 
 void AccessibilityTest::arrowPressActsAsClick() {
     QFETCH(bool, running);
     QFETCH(bool, nameBoxActive);
     QFETCH(bool, modalDialog);
+    QFETCH(bool, arrowHidden);
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
@@ -299,6 +306,7 @@ void AccessibilityTest::arrowPressActsAsClick() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
+    w.shArrow3->setHidden(arrowHidden);
     PressAction(w.shArrow3);
     QFETCH(int, blibs);
     QCOMPARE(game.visibleBlibs(2), blibs);
@@ -309,6 +317,47 @@ void AccessibilityTest::arrowPressActsAsClick() {
         QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+// The press that ends the game opens the game-over box, whose loop waits for the player: the
+// screen reader's call returns first, or the screen reader stalls until the box is closed.
+void AccessibilityTest::arrowPressAnswersBeforeTheBoxOpens() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    for (int i = 0; i < 3 * 9 + 8; ++i) {
+        game.drop(9, i / 9);  // every column closed but the last, which needs one more blib
+    }
+    QCOMPARE(w.ColumnsLeft, 1);
+    int columnsLeftWhileOpen = -1;
+    game.boxes.queue(mbOK);
+    game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.ColumnsLeft; };
+    Node(w.shArrow4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(game.boxes.boxes.size(), 0);
+    QCOMPARE(w.ColumnsLeft, 1);
+    QTRY_COMPARE(game.boxes.boxes.size(), 1);
+    QCOMPARE(game.boxes.last().caption, "Game over");
+    QCOMPARE(columnsLeftWhileOpen, 0);
+}
+
+// While no screen reader runs, a whole game says nothing and makes nothing to say it with.
+void AccessibilityTest::nothingIsSaidWithoutScreenReader() {
+    QVERIFY(!QAccessible::isActive());
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    game.tick();
+    game.boxes.queue(mbOK);
+    for (int i = 0; i < 4 * 9; ++i) {
+        game.drop(9, i / 9);
+    }
+    QTest::keyClick(&w, Qt::Key_F5);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
+    QCOMPARE(w.Accessible->LastSaid(), "");
 }
 
 void AccessibilityTest::minimisingPauses_data() {

@@ -38,6 +38,8 @@ private slots:
     void keysPressArrows();
     void digitInNameBoxDropsNothing();
     void heldDigitKeyDropsOnce();
+    void keysOfAKeyboardPlayer_data();
+    void keysOfAKeyboardPlayer();
 };
 
 void ControlsTest::exitQuestion_data() {
@@ -428,6 +430,66 @@ void ControlsTest::heldDigitKeyDropsOnce() {
     QCOMPARE(w.Columns[1].Count, 1);
     QTest::keyClick(w.btStart, Qt::Key_2);
     QCOMPARE(w.Columns[1].Count, 2);
+}
+
+// The keys beside the menu's captions and the keys for a player who cannot see the board, from
+// the button and from the name box.
+void ControlsTest::keysOfAKeyboardPlayer_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("caption");  // of btStart afterwards; "closed": the window is gone
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Ctrl+N") << "btStart" << QKeySequence("Ctrl+N") << "Start"
+                            << "0"
+                            << "btStart";
+    QTest::newRow("Ctrl+N in the name box") << "edName" << QKeySequence("Ctrl+N") << "Start"
+                                            << "0"
+                                            << "edName";
+    QTest::newRow("Ctrl+Q asks, then exits") << "btStart" << QKeySequence("Ctrl+Q") << "closed"
+                                             << "41"
+                                             << "";
+    QTest::newRow("Ctrl+Q in the name box") << "edName" << QKeySequence("Ctrl+Q") << "closed"
+                                            << "41"
+                                            << "";
+    QTest::newRow("F2 reaches the name box") << "btStart" << QKeySequence("F2") << "Pause"
+                                             << "41"
+                                             << "edName";
+    QTest::newRow("F5, no screen reader") << "btStart" << QKeySequence("F5") << "Pause"
+                                          << "41"
+                                          << "btStart";
+}
+
+void ControlsTest::keysOfAKeyboardPlayer() {
+    QFETCH(QString, from);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, caption);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    w.ScoreSaved = false;
+    w.edScore->setText("41");
+    QWidget* start = w.centralWidget()->findChild<QWidget*>(from);
+    start->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(w.focusWidget(), start);
+    if (caption == "closed") {
+        game.boxes.queue(mbNo);
+    }
+    QTest::keySequence(&w, key);
+    if (caption == "closed") {
+        QCOMPARE(game.boxes.boxes.size(), 1);
+        QCOMPARE(game.boxes.last().text,
+                 "Do you want to save your score before exiting the program ?");
+        QVERIFY(!w.isVisible());
+        return;
+    }
+    QTEST(w.btStart->text(), "caption");
+    QCOMPARE(w.tiKeldro->isActive(), caption == "Pause");
+    QTEST(w.edScore->text(), "score");
+    QFETCH(QString, focus);
+    QCOMPARE(w.focusWidget()->objectName(), focus);
+    QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
 QTEST_MAIN(ControlsTest)

@@ -94,8 +94,10 @@ def role(node):
     return node.getRoleName()
 
 
-def press(node, action="Press"):
-    """Invokes an action by name; a call that waits on a modal box is not waited for."""
+def press(node, action="Press", opens_box=False):
+    """Invokes an action by name. Qt's own menu items and buttons run their handler before they
+    answer, so the reply to one that opens a modal box comes only once the box is closed
+    (`opens_box`): that call is not waited for. Any other press must answer at once."""
     heard.append(("pressed", role(node), node.name, action))
     act = node.queryAction()
     names = [act.getName(i) for i in range(act.nActions)]
@@ -103,8 +105,9 @@ def press(node, action="Press"):
         fail("%s %r offers %s, not %s" % (role(node), node.name, names, action))
     try:
         act.doAction(names.index(action))
-    except GLib.Error:
-        pass  # the reply comes only once the box it opened is closed
+    except GLib.Error as error:
+        if not opens_box:
+            fail("pressing %s %r got no answer: %s" % (role(node), node.name, error.message))
 
 
 def text_of(node):
@@ -293,7 +296,7 @@ def close_all_columns():
             "object:property-change:accessible-name", "Column %d: closed" % (c + 1)))
 
 
-def answer(title, text, button_name):
+def answer(title, text, button_name, opens_box=False):
     box = wait_for("the box " + title, lambda: window(title))
     texts = [n.name for n, _ in walk(box) if role(n) == "label"]
     if text not in texts:
@@ -301,7 +304,7 @@ def answer(title, text, button_name):
     ok = next((n for n, _ in walk(box) if role(n) == "push button" and n.name == button_name), None)
     if ok is None:
         fail("the box %r has no button %r" % (title, button_name))
-    press(ok)
+    press(ok, opens_box=opens_box)
     wait_for("the box %s to close" % title, lambda: window(title) is None)
 
 
@@ -341,7 +344,7 @@ score_points(2, fresh_draw({4, 5}))
 if not told("object:text-changed:insert", "Score", "2") or text_of(score) != "2":
     fail("the score's change was not told")
 
-press(menu_item("Settings", "Highscores ..."))
+press(menu_item("Settings", "Highscores ..."), opens_box=True)
 dialog = wait_for("the high-score dialog", lambda: window("Keldro HighScores"))
 grid = next(n for n, _ in walk(dialog) if role(n) == "table")
 if grid.name != "Highscores":
@@ -360,14 +363,14 @@ wait_for("the dialog to close", lambda: window("Keldro HighScores") is None)
 table = os.path.join(work, "hi.txt")
 os.rename(table, table + ".away")
 question = "Do you want to save your score before exiting the program ?"
-press(menu_item("Game", "Exit"))
-answer("Keldro highscores", question, "Yes")
+press(menu_item("Game", "Exit"), opens_box=True)
+answer("Keldro highscores", question, "Yes", opens_box=True)
 answer("keldro", "File not found.\n\nPress OK to ignore and risk data corruption.\n"
        "Press Abort to kill the program.", "OK")
 if program.poll() is not None or window("Keldro") is None:
     fail("the program ended after the failed save")
 os.rename(table + ".away", table)
-press(menu_item("Game", "Exit"))
+press(menu_item("Game", "Exit"), opens_box=True)
 answer("Keldro highscores", question, "Yes")
 try:
     code = program.wait(TIMEOUT)

@@ -7,20 +7,42 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "mainwindow/accessible_board.h"
+#include "platform/announcer.h"
 #include "support/game.h"
+#include "support/windows.h"
 
 namespace {
 
 struct Heard {
     QObject* object;
     QAccessible::Event type;
+    QString said;  // an announcement's text when it went out
 };
 QList<Heard>& Log() {
     static QList<Heard> log;
     return log;
 }
 void Record(QAccessibleEvent* event) {
-    Log().append({event->object(), event->type()});
+    auto* announcer = qobject_cast<TAnnouncer*>(event->object());
+    const bool said = announcer != nullptr && event->type() == QAccessible::ObjectShow;
+    Log().append({event->object(), event->type(), said ? announcer->text() : QString()});
+}
+
+// What the screen reader was given to say, in order: each showing of the announcement node, with
+// the name it had then.
+QStringList Said() {
+    QStringList said;
+    for (const Heard& h : Log()) {
+        if (!h.said.isEmpty()) {
+            said << h.said;
+        }
+    }
+    return said;
+}
+
+QString DrawText(const TfKeldro& w) {
+    return QStringLiteral("%1 to %2").arg(w.NextValue).arg(w.NextColumn + 1);
 }
 
 // The name and description changes told by shapes, as "object:type" with the slot for a blib.
@@ -66,6 +88,14 @@ private slots:
     void drawTellsNextBlibAndMarker();
     void tickWithoutDrawTellsOnlyTheTime();
     void captionIsTold();
+    void screenReaderStartedMidGame();
+    void announcementRepeatsAnEqualText();
+    void dropResultIsSaid_data();
+    void dropResultIsSaid();
+    void turnsAndStatesAreSaid();
+    void gameOverSaysScoreOnceTheBoxIsGone_data();
+    void gameOverSaysScoreOnceTheBoxIsGone();
+    void keysSayTheStateAndReachTheNameBox();
 };
 
 void ToldEventsTest::initTestCase() {
@@ -141,6 +171,173 @@ void ToldEventsTest::captionIsTold() {
     QCOMPARE(w.btStart->text(), "Pause");
     QVERIFY(Told(w.btStart, QAccessible::NameChanged));
     QCOMPARE(ShapeTexts(w), QStringList());
+}
+
+// A screen reader that starts in mid-game hears only what changes from then on, not every text
+// that changed while none ran.
+void ToldEventsTest::screenReaderStartedMidGame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    QAccessible::setActive(false);
+    game.drop(4, 0);
+    game.drop(9, 1);
+    game.drop(9, 1);
+    game.drop(3, 1);  // a strike in column 2
+    QAccessible::setActive(true);
+    Log().clear();
+    game.drop(6, 2);
+    QCOMPARE(ShapeTexts(w),
+             QStringList({"shNextBlib:name", "shCol3:name", "blib11:name", "blib11:description"}));
+}
+
+// The node is shown again for each message, so that a draw equal to the last one is said again.
+void ToldEventsTest::announcementRepeatsAnEqualText() {
+    QWidget parent;
+    TAnnouncer announcer(&parent);
+    parent.show();
+    announcer.announce("8 to 3");
+    announcer.announce("8 to 3");
+    QCOMPARE(Said(), QStringList({"8 to 3", "8 to 3"}));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&announcer);
+    QCOMPARE(node->role(), QAccessible::Notification);
+    QCOMPARE(node->text(QAccessible::Name), "8 to 3");
+}
+
+void ToldEventsTest::dropResultIsSaid_data() {
+    QTest::addColumn<QList<int>>("blibs");  // into column 2, the clock stopped
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("no result") << QList<int>{9, 4} << QStringList();
+    QTest::newRow("twenty") << QList<int>{9, 9, 2} << QStringList({"Point, score 1"});
+    QTest::newRow("over twenty") << QList<int>{9, 9, 3} << QStringList({"Strike 1 of 3"});
+    QTest::newRow("five short") << QList<int>{1, 2, 3, 4, 9} << QStringList({"Strike 1 of 3"});
+    QTest::newRow("closed") << QList<int>{9, 9, 3, 5, 5, 5, 5, 9, 9, 3, 9, 9, 6}
+                            << QStringList({"Strike 1 of 3", "Point, score 1", "Strike 2 of 3",
+                                            "Column 2 closed"});
+}
+
+void ToldEventsTest::dropResultIsSaid() {
+    QFETCH(QList<int>, blibs);
+    GameFixture game;
+    ShowAndActivate(game.w());
+    for (int v : blibs) {
+        game.drop(v, 1);
+    }
+    QTEST(Said(), "said");
+}
+
+// Each draw is said, with what happened since the last one: a start, a resumption, a drop's
+// result, which a draw a tick later would otherwise cut off.
+void ToldEventsTest::turnsAndStatesAreSaid() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStartClick(w.btStart);
+    QCOMPARE(Said(), QStringList());
+    game.tick();
+    QCOMPARE(Said(), QStringList({"Running, " + DrawText(w)}));
+
+    Log().clear();
+    game.tick(w.Interval / 100);  // the turn runs out; the next tick draws again
+    QCOMPARE(Said(), QStringList({DrawText(w)}));
+
+    Log().clear();
+    w.NextValue = 9;
+    w.ArrowDown(0);
+    w.NextValue = 9;
+    w.ArrowDown(0);
+    w.NextValue = 3;
+    w.ArrowDown(0);
+    QCOMPARE(Said(), QStringList());
+    game.tick();
+    QCOMPARE(Said(), QStringList({"Strike 1 of 3, " + DrawText(w)}));
+
+    Log().clear();
+    w.btStartClick(w.btStart);
+    QCOMPARE(Said(), QStringList({"Paused"}));
+    w.btStartClick(w.btStart);
+    game.tick();
+    QCOMPARE(Said(), QStringList({"Paused", "Running, " + DrawText(w)}));
+
+    Log().clear();
+    w.mGameNew->trigger();
+    QCOMPARE(Said(), QStringList({"New game"}));
+}
+
+void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("said");
+    const QString next = ". For a new game: Game, New, or Control N";
+    QTest::newRow("a new best") << QByteArray("last,Eve\r\nEve,0\r\n")
+                                << "Column 4 closed, Game over, score 1, a new best" + next;
+    QTest::newRow("below the best")
+        << kAnnTable << "Column 4 closed, Game over, score 1, best 30" + next;
+}
+
+void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
+    QFETCH(QByteArray, table);
+    GameFixture game(table);
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    for (int v : {9, 9, 2}) {
+        game.drop(v, 0);
+    }
+    QStringList saidWhileOpen;
+    game.boxes.queue(mbOK);
+    game.boxes.whileOpen = [&](const MessageRequest&) { saidWhileOpen = Said(); };
+    Log().clear();
+    for (int c = 0; c < kColumns; ++c) {
+        for (int i = 0; i < 9; ++i) {
+            game.drop(9, c);
+        }
+    }
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QCOMPARE(game.boxes.last().text, "No more column available: End of game!");
+    // While the box is open only the strikes before the last drop have been said.
+    QVERIFY2(!saidWhileOpen.join(' ').contains("Game over"), qPrintable(saidWhileOpen.join('|')));
+    // Then the score, once the focus is back in the window, and nothing after it.
+    QFETCH(QString, said);
+    QTRY_VERIFY(!Said().isEmpty() && Said().last() == said);
+    QCOMPARE(Said().count(said), 1);
+}
+
+void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(Said(), QStringList({"Nothing drawn yet; column 1 total 0, strikes 0; column 2 "
+                                  "total 0, strikes 0; column 3 total 0, strikes 0; column 4 "
+                                  "total 0, strikes 0; score 0; time " +
+                                  w.edTime->text() + "; New game"}));
+    game.drop(5, 0);
+    for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 3}) {
+        game.drop(v, 2);
+    }
+    for (int v : {9, 9, 2}) {
+        game.drop(v, 3);
+    }
+    w.btStartClick(w.btStart);
+    game.tick(3);
+    w.btStartClick(w.btStart);
+    Log().clear();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(Said(), QStringList({"Next " + DrawText(w) +
+                                  "; column 1 total 5, strikes 0; column 2 total 0, strikes 0; "
+                                  "column 3 closed; column 4 total 0, strikes 0; score 1; time " +
+                                  w.edTime->text() + "; Paused"}));
+
+    // F2 puts the focus in the name box, where the screen reader tells it; pressed there, the
+    // key says where the focus is.
+    Log().clear();
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.focusWidget(), w.edName);
+    QVERIFY(Told(w.edName, QAccessible::Focus));
+    QCOMPARE(Said(), QStringList());
+    QTest::keyClick(w.edName, Qt::Key_F2);
+    QCOMPARE(Said(), QStringList({"Name box: Ann"}));
+    QTest::keyClick(w.edName, Qt::Key_F5);
+    QCOMPARE(Said().size(), 2);
+    QCOMPARE(w.edName->text(), "Ann");
 }
 
 QTEST_MAIN(ToldEventsTest)
