@@ -24,6 +24,18 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 constexpr int kClientWidth = 887;
 constexpr int kClientHeight = 662;
 
+// Colours the layout fixes are set in full, text and background together, so that a dark desktop
+// theme cannot put its light text on the cream page or on a yellow blib.
+void FixColours(QWidget* widget, QPalette::ColorRole textRole, TColor text,
+                QPalette::ColorRole backgroundRole = QPalette::NoRole, TColor background = 0) {
+    QPalette palette = widget->palette();
+    palette.setColor(textRole, ToQColor(text));
+    if (backgroundRole != QPalette::NoRole) {
+        palette.setColor(backgroundRole, ToQColor(background));
+    }
+    widget->setPalette(palette);
+}
+
 void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
     QFont font = widget->font();
     font.setPixelSize(pixels);
@@ -43,9 +55,8 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     for (QLabel* label : {Label1, Label3, Label4, Label5, Label6, laNextBlib}) {
         label->adjustSize();
     }
-    QPalette cream = edDescription->palette();
-    cream.setColor(QPalette::Base, ToQColor(clCream));
-    edDescription->setPalette(cream);
+    FixColours(edDescription, QPalette::Text, clBlack, QPalette::Base, clCream);
+    FixColours(laNextBlib, QPalette::WindowText, clBlack);  // on the next blib's colour
 
     tiKeldro = new QTimer(this);
     tiKeldro->setObjectName(QStringLiteral("tiKeldro"));
@@ -116,6 +127,7 @@ void TfKeldro::FormCreate(QObject*) {
         QFont bold = BlibLabels[i]->font();
         bold.setBold(true);
         BlibLabels[i]->setFont(bold);
+        FixColours(BlibLabels[i], QPalette::WindowText, clBlack);
         ShowSlot(i, false);
     }
     TotalEdits = {edTotal1, edTotal2, edTotal3, edTotal4};

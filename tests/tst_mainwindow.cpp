@@ -32,7 +32,42 @@ private slots:
     void windowIconListsLogicalSizes();
     void windowIconAtDensity_data();
     void windowIconAtDensity();
+    void darkPaletteKeepsFixedColours();
 };
+
+namespace {
+
+// What the window shows of the parts whose colours the layout fixes: the description's page,
+// the next blib and dropped blibs of an aqua 1, a lime 5 and a yellow 6 with their numbers.
+QList<QImage> FixedParts(const QPalette& palette, QRgb* windowPixel) {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    QList<QImage> parts;
+    {
+        GameFixture game;
+        TfKeldro& w = game.w();
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) {
+            qFatal("the window was never shown");
+        }
+        game.drop(1, 0);
+        game.drop(5, 1);
+        game.drop(6, 2);
+        QWidget* board = w.centralWidget();
+        parts << w.edDescription->viewport()->grab().toImage();
+        // Inside each circle: its corners show the window's own background.
+        for (QWidget* blib :
+             std::initializer_list<QWidget*>{w.shNextBlib, w.Blibs[1], w.Blibs[6], w.Blibs[11]}) {
+            const QRect circle = blib->geometry();
+            parts << board->grab(circle.adjusted(10, 10, -10, -10)).toImage();
+        }
+        *windowPixel = board->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
+    }
+    QApplication::setPalette(before);
+    return parts;
+}
+
+}  // namespace
 
 void MainWindowTest::startsWithLastPlayer() {
     GameFixture game;
@@ -375,6 +410,35 @@ void MainWindowTest::windowIconAtDensity() {
     painter.end();
     surface.setDevicePixelRatio(1);
     QVERIFY2(samePicture(surface, got), "the painted icon differs from its pixmap");
+}
+
+// Under a dark desktop theme the window's own parts turn dark, and what the layout colours itself
+// looks as it does under a light one: dark text on the cream page and on the coloured blibs.
+void MainWindowTest::darkPaletteKeepsFixedColours() {
+    QPalette light(QColor(239, 239, 239));
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(53, 53, 53));
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText}) {
+        dark.setColor(role, Qt::white);
+    }
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    QRgb lightWindow = 0, darkWindow = 0;
+    const QList<QImage> inLight = FixedParts(light, &lightWindow);
+    const QList<QImage> inDark = FixedParts(dark, &darkWindow);
+    QCOMPARE(QColor(lightWindow), QColor(239, 239, 239));
+    QCOMPARE(QColor(darkWindow), QColor(53, 53, 53));
+    const char* const names[] = {"description", "next blib", "aqua 1", "lime 5", "yellow 6"};
+    QCOMPARE(inDark.size(), inLight.size());
+    QStringList differ;
+    for (int i = 0; i < inLight.size(); ++i) {
+        if (inDark[i] != inLight[i]) {
+            differ << names[i];
+        }
+    }
+    QCOMPARE(differ, QStringList());
 }
 
 QTEST_MAIN(MainWindowTest)
