@@ -9,6 +9,8 @@
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
 #   bench/run.sh table [RUNS]     start-up, the dialog's load and its store after a rewrite of the
 #                                 whole table, over tables of 25 to 100,000 lines
+#   bench/run.sh said [TURNS]     the game's memory over TURNS 1-second turns (default 1000) with
+#                                 Orca running and every draw and result said
 #   bench/run.sh all
 # Installs what it needs first: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev and the
 # game's build packages.
@@ -29,7 +31,8 @@ need() {
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-    --target keldro keldro_bare bench_turns bench_ticks bench_table bench_first_paint >/dev/null
+    --target keldro keldro_bare bench_turns bench_ticks bench_table bench_first_paint bench_said \
+    >/dev/null
 keldro=$build/keldro
 bare=$build/bench/keldro_bare
 
@@ -206,21 +209,31 @@ table() {
     done
 }
 
+# On a desktop of its own with Orca reading it (the end-to-end tests' set-up).
+said() {
+    local turns=${1:-1000}
+    echo "resident memory of the game over $turns turns of 1 s, every draw and result said to Orca:"
+    bash "$root/tests/e2e/with_orca.sh" "$build/bench/bench_said" "$turns" 2>/dev/null |
+        grep -E '^(turn|announcement|SKIP|FAIL)'
+}
+
 case $what in
     startup) startup "$arg" ;;
     table) table "$arg" ;;
     turns) turns "$arg" ;;
     idle) idle "$arg" ;;
     ticks) ticks ;;
+    said) said "$arg" ;;
     all)
         startup
         turns
         idle
         ticks
         table
+        said
         ;;
     *)
-        sed -n '2,11p' "$0" >&2
+        sed -n '2,14p' "$0" >&2
         exit 2
         ;;
 esac

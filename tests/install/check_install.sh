@@ -327,7 +327,8 @@ manual-page)
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man --warnings: $warnings"
     LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b >"$tmp/page.txt"
-    for text in 'keldro - puzzle game' 'HOW TO PLAY' 'Keys' '1, 2, 3, 4' 'OPTIONS' '--help' \
+    for text in 'keldro - puzzle game' 'HOW TO PLAY' 'Keys' '1, 2, 3, 4' 'Ctrl+N' 'Ctrl+Q' 'F2' \
+        'F5' 'With a screen reader' 'OPTIONS' '--help' \
         '--version' '$XDG_DATA_HOME/keldro/hi.txt' '~/.local/share/keldro' \
         "$(cd "$prefix" && pwd)/$datadir/hi.txt" "Keldro $version"; do
         grep -qF -- "$text" "$tmp/page.txt" || fail "the manual page does not show '$text'"
