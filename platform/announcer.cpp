@@ -6,8 +6,7 @@
 #include <QAccessibleWidget>
 
 #ifdef Q_OS_WIN
-#include <uiautomationcoreapi.h>
-#include <windows.h>
+#include <windows.h>  // with the COM and OLE automation declarations: IUnknown, BSTR
 #endif
 
 namespace {
@@ -29,10 +28,11 @@ QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object
 }
 
 #ifdef Q_OS_WIN
-// Not in every SDK's headers, and only in Windows 10 1709 and later: looked up at run time.
-using RaiseNotification = HRESULT(WINAPI*)(IRawElementProviderSimple*, int kind, int processing,
-                                           BSTR text, BSTR activityId);
-using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
+// Not in every SDK's headers (mingw-w64's do not compile as C++), and only in Windows 10 1709 and
+// later: looked up at run time. The element provider is used only through IUnknown.
+using RaiseNotification = HRESULT(WINAPI*)(IUnknown* provider, int kind, int processing, BSTR text,
+                                           BSTR activityId);
+using HostProvider = HRESULT(WINAPI*)(HWND, IUnknown** provider);
 constexpr int kNotificationKindOther = 4;
 constexpr int kNotificationProcessingMostRecent = 3;
 
@@ -43,11 +43,11 @@ void RaiseUiaNotification(HWND window, const QString& text) {
     if (uia == nullptr) {
         return;
     }
-    static const auto raise =
-        reinterpret_cast<RaiseNotification>(GetProcAddress(uia, "UiaRaiseNotificationEvent"));
-    static const auto host =
-        reinterpret_cast<HostProvider>(GetProcAddress(uia, "UiaHostProviderFromHwnd"));
-    IRawElementProviderSimple* provider = nullptr;
+    static const auto raise = reinterpret_cast<RaiseNotification>(
+        reinterpret_cast<void*>(GetProcAddress(uia, "UiaRaiseNotificationEvent")));
+    static const auto host = reinterpret_cast<HostProvider>(
+        reinterpret_cast<void*>(GetProcAddress(uia, "UiaHostProviderFromHwnd")));
+    IUnknown* provider = nullptr;
     if (raise == nullptr || host == nullptr || FAILED(host(window, &provider)) ||
         provider == nullptr) {
         return;
