@@ -314,10 +314,14 @@ void AccessibleBoard::StateChanged() {
         return;
     }
     const board_text::State state = GameState();
+    const QString name = board_text::StateName(state);
     if (state == board_text::State::Running) {
-        held_ = board_text::StateName(state);
+        held_ = name;
     } else {
-        Say(board_text::StateName(state));
+        // A pause within the tick after a drop: its result has not gone out yet.
+        Say(held_.isEmpty() || state == board_text::State::SetUp
+                ? name
+                : held_ + QStringLiteral(", ") + name);
     }
 }
 

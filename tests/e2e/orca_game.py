@@ -175,15 +175,21 @@ i, m = wait_said("the start with the first draw", r"^notification Running, ([1-9
                  mark)
 
 
+delays = []  # from each draw to Orca's saying it
+
+
 def check_draws_in_time():
     """Each draw the game showed was said within IN_TIME."""
     pump(IN_TIME)
+    delays.clear()
     for t, value, column in draws():
         text = r"\b%d to %d$" % (value, column)
-        if not any(t - 0.05 <= st <= t + IN_TIME and re.search(text, s) for st, s in said):
+        when = [st for st, s in said if t - 0.05 <= st <= t + IN_TIME and re.search(text, s)]
+        if not when:
             fail("the draw %d to %d at %s was not said within %.1f s" % (
                 value, column, datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3],
                 IN_TIME))
+        delays.append(max(0.0, when[0] - t))
 
 
 # Two turns run out on the clock: each new draw is said.
@@ -325,4 +331,7 @@ for t, text in said[start_of_game:]:
     print("  %s %s" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3], text))
 if code != 0:
     fail("exit code %d" % code)
+delays.sort()
+print("%d draws, each said by Orca within %.3f s of the draw (median %.3f s)" % (
+    len(delays), delays[-1], delays[len(delays) // 2]))
 print("PASS: a whole game played by ear with Orca")

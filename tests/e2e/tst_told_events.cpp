@@ -231,6 +231,17 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
+    // The clock drops random blibs: the results are made in a column it left empty.
+    auto drops = [&w](std::initializer_list<int> blibs) {
+        int c = 0;
+        while (w.Columns[c].Count != 0) {
+            ++c;
+        }
+        for (int v : blibs) {
+            w.NextValue = v;
+            w.ArrowDown(c);
+        }
+    };
     w.btStartClick(w.btStart);
     QCOMPARE(Said(), QStringList());
     game.tick();
@@ -241,15 +252,19 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     QCOMPARE(Said(), QStringList({DrawText(w)}));
 
     Log().clear();
-    w.NextValue = 9;
-    w.ArrowDown(0);
-    w.NextValue = 9;
-    w.ArrowDown(0);
-    w.NextValue = 3;
-    w.ArrowDown(0);
+    drops({9, 9, 3});
     QCOMPARE(Said(), QStringList());
     game.tick();
     QCOMPARE(Said(), QStringList({"Strike 1 of 3, " + DrawText(w)}));
+
+    // A pause before the tick that would say a drop's result says it.
+    Log().clear();
+    drops({9, 9, 2});
+    w.btStartClick(w.btStart);
+    QCOMPARE(Said(), QStringList({"Point, score 1, Paused"}));
+    w.btStartClick(w.btStart);
+    game.tick();
+    QCOMPARE(Said(), QStringList({"Point, score 1, Paused", "Running, " + DrawText(w)}));
 
     Log().clear();
     w.btStartClick(w.btStart);
