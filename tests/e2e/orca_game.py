@@ -198,6 +198,14 @@ while len(draws()) < 3 and time.time() < end:
     pump()
 if len(draws()) < 3:
     fail("the clock drew %d blibs in 20 s" % len(draws()))
+# The player acts once the draw is heard: a message said sooner replaces it before Orca says it.
+t, value, column = draws()[-1]
+end = time.time() + TIMEOUT
+while not any(st >= t - 0.05 and re.search(r"\b%d to %d$" % (value, column), text)
+              for st, text in said):
+    if time.time() > end:
+        fail("the draw %d to %d was not said" % (value, column))
+    pump()
 
 # --- Pause and Resume ----------------------------------------------------------------------------
 mark = key("space")
@@ -267,7 +275,8 @@ for _ in range(60):
     value, _ = current_draw()
     col = columns[0]
     total = col["total"] + value
-    if total == 20 or (col["count"] < 3 and total <= 19) or (col["count"] == 3 and 11 <= total <= 19):
+    if total == 20 or (col["count"] < 3 and total <= 19) or \
+            (col["count"] == 3 and 11 <= total <= 19):
         drop(0)
         if score == 1:
             break

@@ -12,9 +12,10 @@ set -u
 here=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
 
 if [ "${KELDRO_ORCA_STAGE:-}" = "" ]; then
-    for tool in orca openbox Xvfb dbus-run-session xdotool unshare script /usr/libexec/at-spi-bus-launcher \
-        /usr/bin/python3; do
-        command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "SKIP: $tool is not installed"; exit 77; }
+    for tool in orca openbox Xvfb dbus-run-session dbus-send xdotool unshare script \
+        /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+        command -v "$tool" >/dev/null || [ -x "$tool" ] ||
+            { echo "SKIP: $tool is not installed"; exit 77; }
     done
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
     export KELDRO_ORCA_STAGE=desktop
@@ -49,7 +50,11 @@ fi
 
 # On the private bus: the accessibility bus, the window manager, Orca, then the command.
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
+stop_desktop() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+}
+trap stop_desktop EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -63,12 +68,14 @@ pids+=($!)
 # through to $ORCA_LOG at once, so the test reads what Orca says as it says it. Orca logs each
 # utterance before it hands it on; with no sound device here a speech server only stalls it, so
 # Orca is pointed at none.
-SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/no-speech-server script -q -f -c "orca --debug-file=/dev/tty" "$ORCA_LOG" </dev/null >/dev/null 2>&1 &
+SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/no-speech-server \
+    script -q -f -c "orca --debug-file=/dev/tty" "$ORCA_LOG" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 # Orca is listening once it has said so.
 for _ in $(seq 300); do
     grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" 2>/dev/null && break
-    kill -0 "${pids[2]}" 2>/dev/null || { echo "FAIL: Orca ended at start"; tail -n 20 "$ORCA_LOG"; exit 1; }
+    kill -0 "${pids[2]}" 2>/dev/null ||
+        { echo "FAIL: Orca ended at start"; tail -n 20 "$ORCA_LOG"; exit 1; }
     sleep 0.1
 done
 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" || { echo "FAIL: Orca did not start"; exit 1; }
