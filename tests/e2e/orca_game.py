@@ -149,6 +149,23 @@ def key(*names):
     return mark
 
 
+delays = []  # from each draw to Orca's saying it
+
+
+def check_draws_in_time():
+    """Each draw the game showed was said within IN_TIME."""
+    pump(IN_TIME)
+    delays.clear()
+    for t, value, column in draws():
+        text = r"\b%d to %d$" % (value, column)
+        when = [st for st, s in said if t - 0.05 <= st <= t + IN_TIME and re.search(text, s)]
+        if not when:
+            fail("the draw %d to %d at %s was not said within %.1f s" % (
+                value, column, datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3],
+                IN_TIME))
+        delays.append(max(0.0, when[0] - t))
+
+
 # --- the game on the desktop -------------------------------------------------------------------
 work = tempfile.mkdtemp()
 with open(os.path.join(work, "hi.txt"), "wb") as f:
@@ -171,25 +188,7 @@ wait_said("the window and its button", r"Start push button", start_of_game, 20)
 
 # --- Start: said, and the first draw said in time --------------------------------------------
 mark = key("space")
-i, m = wait_said("the start with the first draw", r"^notification Running, ([1-9]) to ([1-4])$",
-                 mark)
-
-
-delays = []  # from each draw to Orca's saying it
-
-
-def check_draws_in_time():
-    """Each draw the game showed was said within IN_TIME."""
-    pump(IN_TIME)
-    delays.clear()
-    for t, value, column in draws():
-        text = r"\b%d to %d$" % (value, column)
-        when = [st for st, s in said if t - 0.05 <= st <= t + IN_TIME and re.search(text, s)]
-        if not when:
-            fail("the draw %d to %d at %s was not said within %.1f s" % (
-                value, column, datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3],
-                IN_TIME))
-        delays.append(max(0.0, when[0] - t))
+wait_said("the start with the first draw", r"^notification Running, [1-9] to [1-4]$", mark)
 
 
 # Two turns run out on the clock: each new draw is said.
@@ -211,8 +210,7 @@ while not any(st >= t - 0.05 and re.search(r"\b%d to %d$" % (value, column), tex
 mark = key("space")
 wait_said("the pause", r"^notification Paused$", mark)
 mark = key("space")
-i, m = wait_said("the resumption with a fresh draw", r"^notification Running, ([1-9]) to ([1-4])$",
-                 mark)
+wait_said("the resumption with a fresh draw", r"^notification Running, [1-9] to [1-4]$", mark)
 
 
 # --- the play: a new game, a point, a strike, every column closed ------------------------------
@@ -223,7 +221,6 @@ mark = key("space")
 wait_said("the start", r"^notification Running, [1-9] to [1-4]$", mark)
 columns = [{"total": 0, "count": 0, "strikes": 0} for _ in range(4)]
 score = 0
-best = 0
 DRAW_SAID = re.compile(r"([1-9]) to ([1-4])$")
 
 
