@@ -1,14 +1,39 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
-# CTest's emulator for the Windows build: runs "$2 ..." under the Wine given as $1.
+# CTest's emulator for the Windows build: runs "$3 ..." under the Wine given as $1, with the
+# folders of $2 (colon-separated) on Wine's DLL search path: the C++ run-time's and Qt's.
 # Wine starts its services on demand, and they would inherit CTest's output pipe and hold it open
 # for seconds after the test has ended; so the program writes to a file that is shown afterwards.
+# Qt Test writes nothing to a redirected output under Wine; a test given "-o FILE,txt" writes its
+# log there, and the log is shown too.
 wine=$1
-shift
+dlls=$2
+shift 2
+path=
+old_ifs=$IFS
+IFS=:
+for dir in $dlls; do
+    path="${path:+$path;}Z:$(printf '%s' "$dir" | tr / '\\')"
+done
+IFS=$old_ifs
+WINEPATH="$path${WINEPATH:+;$WINEPATH}"
+export WINEPATH
+
+log=
+previous=
+for arg in "$@"; do
+    [ "$previous" = "-o" ] && case $arg in *,txt) log=${arg%,txt} ;; esac
+    previous=$arg
+done
+[ -n "$log" ] && rm -f "$log"
+
 out=$(mktemp) || exit 1
 "$wine" "$@" </dev/null >"$out" 2>&1
 status=$?
 cat "$out"
 rm -f "$out"
+if [ -n "$log" ] && [ -f "$log" ]; then
+    cat "$log"
+fi
 exit "$status"
