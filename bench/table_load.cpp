@@ -10,7 +10,13 @@
 // into the grid and writes it. Prints the three times and the process's peak resident memory;
 // run it once per N (bench/run.sh table).
 // Usage: bench_table N [empty]     ("empty": N empty lines after the last-player line instead)
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,6 +63,22 @@ void WriteTable(const std::string& bytes) {
     table.close();
 }
 
+// The process's peak resident set: the peak working set on Windows.
+long PeakKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        return -1;
+    }
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,12 +122,10 @@ int main(int argc, char** argv) {
         Guarded([] { StoreHighscoreGrid(); });
         store = double(clock.nsecsElapsed()) / 1e6;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "%d %s lines, %zu bytes: start-up %.1f ms, dialog %.1f ms, store %.1f ms, peak %ld kB, "
         "%d boxes\n",
-        n, empty ? "empty" : "player", bytes.size(), startup, dialog, store, usage.ru_maxrss,
+        n, empty ? "empty" : "player", bytes.size(), startup, dialog, store, PeakKilobytes(),
         reports);
     DestroyWindows();
     return 0;
