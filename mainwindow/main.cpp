@@ -2,12 +2,26 @@
 // Copyright (C) 2026 The Keldro developers
 // Keldro: steer numbered blibs into four columns to make 20.
 #include <QApplication>
+#include <QDir>
 
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "mainwindow/player_folder.h"
+#include "platform/dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    // The Start menu's entry plays in the player's own folder, seeded with the default table
+    // installed beside the program; started otherwise, the game plays where it is started.
+    if (app.arguments().contains(QStringLiteral("--player-folder"))) {
+        const QString problem = EnterPlayerFolder(
+            PlayerFolder(), QDir(app.applicationDirPath()).filePath(QStringLiteral("hi.txt")));
+        if (!problem.isEmpty()) {
+            ShowErrorReport(problem);
+        }
+    }
+#endif
     app.setWindowIcon(ApplicationIcon());
     CreateWindows();
     fKeldro->show();
