@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
-# Builds the score file and its tests as Windows executables with mingw-w64 and runs them under
-# Wine through CTest. Needs no display. Skips, with exit code 77, when mingw or Wine is missing.
+# The Windows game, tested under Wine through CTest: the score file's tests, the Qt Test programs
+# built for Windows against Qt for Windows (built once from Debian's source and kept in the
+# cache, see windows-qt.sh), and the installer that scripts/package-windows makes, installed and
+# played on a virtual display. Skips, with exit code 77, when mingw or Wine is missing.
 # With KELDRO_JUNIT set, CTest writes its results there.
 #   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build-windows}
 jobs=${KELDRO_JOBS:-$(nproc)}
+. "$root/scripts/windows-qt.sh"
 
 compiler=x86_64-w64-mingw32-g++-posix
 if ! command -v "$compiler" >/dev/null; then
@@ -34,12 +37,19 @@ for candidate in "$(dirname "$wine")/wineserver64" /usr/lib/wine/wineserver64 \
 done
 
 start=$(date +%s)
+windows_qt || exit 1
+# The installer first: its end-to-end test is one of the tests below.
+"$root/scripts/package-windows" "$build-release" || {
+    echo "The Windows packages could not be made" >&2
+    exit 1
+}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build-release/CMakeCache.txt")
 
 # A prefix of its own, made afresh, so that nothing from an earlier run or from ~/.wine counts.
-# No display: the tests are console programs; no Mono or Gecko installer is offered.
+# No display: the Qt tests run on the offscreen platform; no Mono or Gecko installer is offered.
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 # Wine names files in the Unix locale's character set: in an ASCII one (no LANG, as on a bare
 # machine) a test's non-ASCII file name cannot be made at all.
 export LC_ALL=C.UTF-8
@@ -53,8 +63,9 @@ stop_wine  # left over from an interrupted run
 rm -rf "$WINEPREFIX"
 trap stop_wine EXIT
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DKELDRO_STORE_ONLY=ON -DKELDRO_WINE="$wine" >/dev/null &&
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr -DKELDRO_WINE="$wine" \
+    -DKELDRO_WINDOWS_INSTALLER="$root/dist/keldro-$version-setup.exe" >/dev/null &&
     cmake --build "$build" -j"$jobs" || {
     echo "Windows build failed in $build" >&2
     exit 1
@@ -66,8 +77,17 @@ echo "Preparing a Wine prefix in $WINEPREFIX"
 # Nothing of Wine's may keep the lock or the caller's output pipe open.
 [ -n "$wineserver" ] && "$wineserver" -p </dev/null >/dev/null 2>&1 9>&-
 "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
+# The fonts of a Windows desktop, where Wine's dialogs and Qt find them: Wine 8 as Debian builds
+# it does not read them from its own data folder (package fonts-wine). Qt's offscreen platform
+# reads font files from a folder, which only the registry's environment can name: Wine passes
+# no variable named QT_* from the caller's.
+if [ -d /usr/share/wine/fonts ]; then
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+"$wine" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'C:\windows\Fonts' /f \
+    </dev/null >/dev/null 2>&1 9>&-
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 \
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$((jobs < 6 ? jobs : 6))" \
     ${KELDRO_JUNIT:+--output-junit "$KELDRO_JUNIT"} 9>&-
 status=$?
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+# The Windows installer as a player meets it, under Wine on a virtual X display: a silent install
+# into a fresh Wine prefix, the game started from its Start-menu entry, the window checked by its
+# pixels, a whole game played by clicks on the arrows, hi.txt in the player's own folder checked
+# byte for byte; then the silent uninstall, which must leave the player's table.
+#   installer_game.sh SETUP.EXE
+# Exits 77, saying why, when the installer or a tool it needs is missing.
+set -u
+setup=${1:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../scripts/xvfb.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[ -n "$setup" ] && [ -f "$setup" ] ||
+    skip "no installer at '${setup}'; scripts/package-windows makes it"
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
+[ -n "$wine" ] || skip "Wine is not installed (Debian package wine64)"
+wineserver=$(dirname "$wine")/wineserver64
+[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || skip "wineserver not found beside $wine"
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, imagemagick)"
+done
+# A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
+fonts=/usr/share/wine/fonts
+[ -f "$fonts/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+unset WINEPATH
+xpid=""
+cleanup() {
+    "$wineserver" -k >/dev/null 2>&1
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null &&
+        cp "$work/failed.png" "${KELDRO_FAILED_SHOT:-/tmp/keldro-installer-failed.png}" &&
+        echo "screen at the failure: ${KELDRO_FAILED_SHOT:-/tmp/keldro-installer-failed.png}"
+    exit 1
+}
+win() { "$wine" "$@" </dev/null 2>/dev/null; }
+
+start_xvfb || fail "Xvfb did not start"
+xpid=$XVFB_PID
+win wineboot --init >/dev/null || fail "wineboot failed"
+# Wine 8 as Debian builds it does not read its own fonts from its data folder; a Windows desktop
+# has them in its fonts folder, and so does this prefix.
+cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
+echo "Installing $(basename "$setup") silently"
+win "$setup" /S >/dev/null || fail "the installer failed"
+program="$WINEPREFIX/drive_c/Program Files/Keldro"
+entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Keldro.lnk"
+for file in keldro.exe hi.txt uninstall.exe platforms/qwindows.dll; do
+    [ -f "$program/$file" ] || fail "Program Files\\Keldro\\$file was not installed"
+done
+[ -f "$entry" ] || fail "no Start-menu entry"
+strings -el "$entry" | grep -qx '%LOCALAPPDATA%\\Keldro' ||
+    fail "the Start-menu entry does not work in %LOCALAPPDATA%\\Keldro"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v UninstallString |
+    grep -q 'uninstall.exe' || fail "no uninstaller registered"
+
+local_data=$(win cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
+folder=$(win winepath -u "$local_data\\Keldro" | tr -d '\r')
+[ -n "$local_data" ] && [ -n "$folder" ] || fail "cannot find %LOCALAPPDATA%"
+[ ! -e "$folder" ] || fail "$folder exists before the first start"
+
+start_entry() {
+    win start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Keldro.lnk' >/dev/null
+}
+find_window() {  # title -> its X window, once shown
+    local id=""
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] && echo "$id"
+}
+
+start_entry
+wid=$(find_window Keldro) || fail "the game's window did not appear"
+sleep 1
+default=$(od -An -c "$program/hi.txt")
+[ -f "$folder/hi.txt" ] || fail "the player's folder was not seeded with hi.txt"
+[ "$(od -An -c "$folder/hi.txt")" = "$default" ] || fail "the seeded hi.txt is not the default one"
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+[ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
+menu=$((HEIGHT - 662))
+shot() { import -window root "$work/shot.png" 2>/dev/null; }
+pixel() {  # x y relative to the board, in the last shot -> RRGGBB
+    convert "$work/shot.png" -format "%[hex:p{$((X + $1)),$((Y + menu + $2))}]" info: | cut -c1-6
+}
+expect() {  # x y colour what
+    [ "$(pixel "$1" "$2")" = "$3" ] || fail "$4 at ($1, $2) is $(pixel "$1" "$2"), expected $3"
+}
+# Pixels of text in a rectangle of the last shot, relative to the board: darker than the light
+# backgrounds, so that the smoothed edge of a glyph cut by a frame counts too.
+ink() {  # x y width height
+    convert "$work/shot.png" -crop "$3x$4+$((X + $1))+$((Y + menu + $2))" +repage -colorspace Gray \
+        -threshold 85% -negate -format "%[fx:mean*w*h]" info: | cut -d. -f1
+}
+click() {
+    xdotool mousemove --window "$wid" "$1" $((menu + $2)) click 1
+    sleep 0.1
+}
+
+shot
+for c in 0 1 2 3; do
+    x=$((41 + 175 * c))
+    expect "$x" 266 C0C0C0 "arrow $((c + 1))"
+    expect "$x" 500 FFFFFF "column $((c + 1))"
+    expect "$x" 608 00FF00 "bust bar $((c + 1))"
+done
+expect 788 508 00FFFF "the next blib's circle"
+expect 20 220 FFFBF0 "the description's box"
+# Every text whole in its box: nothing drawn in the last rows inside the description's frame (a
+# line cut in half by the frame shows there) nor at the inner edges of the boxes.
+[ "$(ink 18 219 571 5)" -eq 0 ] || fail "the description's last line is cut off by its box"
+# The boxes: x, y, width, and the inset of their inner edge (the button's focus frame is inside).
+for box in "752 72 120 2" "812 120 60 2" "812 194 60 2" "812 329 60 2" "778 624 94 6" \
+    "16 624 50 2" "191 624 50 2" "366 624 50 2" "541 624 50 2"; do
+    read -r bx by bw inset <<<"$box"
+    [ "$(ink $((bx + inset)) $((by + 6)) 2 19)" -eq 0 ] &&
+        [ "$(ink $((bx + bw - inset - 2)) $((by + 6)) 2 19)" -eq 0 ] ||
+        fail "a text touches an edge of the box at ($bx, $by)"
+done
+cp "$work/shot.png" "${KELDRO_SHOT:-$work/start.png}"
+
+# A new player: the name typed and committed with Enter; Tab leaves the box for the button.
+click 812 87
+xdotool key --delay 50 ctrl+a BackSpace E v e Return Tab
+sleep 0.3
+# Before any draw the blib on display is a 0: five in a column are a strike, three strikes close it.
+click 41 266
+sleep 0.3
+shot
+expect 41 571 00FFFF "the first blib dropped into column 1"
+for c in 0 1 2 3; do
+    for i in $(seq 15); do
+        [ "$c" -eq 0 ] && [ "$i" -eq 15 ] && continue
+        click $((41 + 175 * c)) 266
+    done
+done
+box=$(find_window "Game over") || fail "no Game over box after the last column closed"
+eval "$(xdotool getwindowgeometry --shell --prefix BOX_ "$box")"
+xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + 10)) click 1 key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Game over$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+sleep 0.5
+shot
+for c in 0 1 2 3; do
+    expect $((41 + 175 * c)) 608 FF0000 "bust bar $((c + 1)) after the game"
+done
+expected=$(printf 'last,Eve\r\nBlib,0\r\nEve,0\r\n' | od -An -c)
+[ "$(od -An -c "$folder/hi.txt")" = "$expected" ] ||
+    fail "hi.txt in the player's folder is $(od -An -c "$folder/hi.txt")"
+[ ! -e "$folder/hi.tmp" ] || fail "hi.tmp left behind"
+
+# A new game on the clock shows the star over the column its blib falls into.
+click 20 $((-menu / 2))
+xdotool key --delay 100 Down Return
+sleep 0.5
+click 825 639
+sleep 0.7
+shot
+star=0
+for c in 0 1 2 3; do
+    [ "$(pixel $((29 + 175 * c + 12)) 341)" = "0000FF" ] && star=$((star + 1))
+done
+[ "$star" -eq 1 ] || fail "$star stars over the columns, expected one"
+"$wineserver" -k >/dev/null 2>&1
+sleep 0.5
+
+# A second start keeps the player's table.
+start_entry
+find_window Keldro >/dev/null || fail "the game did not start a second time"
+[ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "a second start overwrote hi.txt"
+"$wineserver" -k >/dev/null 2>&1
+
+echo "Uninstalling silently"
+win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
+# The uninstaller runs on from a copy of itself; wait for it to finish.
+for _ in $(seq 100); do
+    [ -e "$program" ] || break
+    sleep 0.2
+done
+[ ! -e "$program" ] || fail "Program Files\\Keldro is still there: $(ls "$program")"
+[ ! -e "$entry" ] || fail "the Start-menu entry is still there"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null &&
+    fail "the uninstaller is still registered"
+[ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "the uninstaller took the player's table"
+echo "PASS: installed, a whole game played from the Start menu, hi.txt kept after uninstalling"
