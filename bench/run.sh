@@ -12,10 +12,16 @@
 #   bench/run.sh said [TURNS]     the game's memory over TURNS 1-second turns (default 1000) with
 #                                 Orca running and every draw and result said
 #   bench/run.sh all
+#   bench/run.sh windows [RUNS]   the Windows game under Wine: start-up and peak working set, keldro
+#                                 vs bare window (not part of all)
 # Installs what it needs first: xvfb, xdotool, valgrind, libx11-dev, libxdamage-dev and the
 # game's build packages.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The Windows build has a benchmark of its own, run under Wine.
+if [ "${1:-}" = windows ]; then
+    exec "$root/bench/windows.sh" "${@:2}"
+fi
 . "$root/scripts/deps.sh"
 . "$root/scripts/xvfb.sh"
 install_packages --no-recommends "${GAME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
@@ -233,7 +239,7 @@ case $what in
         said
         ;;
     *)
-        sed -n '2,14p' "$0" >&2
+        sed -n '4,16p' "$0" >&2
         exit 2
         ;;
 esac
