@@ -25,6 +25,8 @@ wineserver=$(dirname "$wine")/wineserver64
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# Wine would start a session bus for the display on its own, and leave it running.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WINEPATH
 xpid=""
 cleanup() {

@@ -3,8 +3,9 @@
 # Copyright (C) 2026 The Keldro developers
 # The Windows game, tested under Wine through CTest: the score file's tests, the Qt Test programs
 # built for Windows against Qt for Windows (built once from Debian's source and kept in the
-# cache, see windows-qt.sh), and the installer that scripts/package-windows makes, installed and
-# played on a virtual display. Skips, with exit code 77, when mingw or Wine is missing.
+# cache, see windows-qt.sh), and the zip and the installer that scripts/package-windows makes,
+# unpacked, installed and played on a virtual display. Skips, with exit code 77, when mingw or
+# Wine is missing.
 # With KELDRO_JUNIT set, CTest writes its results there.
 #   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)
 set -uo pipefail
@@ -38,7 +39,7 @@ done
 
 start=$(date +%s)
 windows_qt || exit 1
-# The installer first: its end-to-end test is one of the tests below.
+# The zip and the installer first: their end-to-end tests are among the tests below.
 "$root/scripts/package-windows" "$build-release" || {
     echo "The Windows packages could not be made" >&2
     exit 1
@@ -65,6 +66,7 @@ trap stop_wine EXIT
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr -DKELDRO_WINE="$wine" \
+    -DKELDRO_WINDOWS_ZIP="$root/dist/keldro-$version-windows-x86_64.zip" \
     -DKELDRO_WINDOWS_INSTALLER="$root/dist/keldro-$version-setup.exe" >/dev/null &&
     cmake --build "$build" -j"$jobs" || {
     echo "Windows build failed in $build" >&2

@@ -35,6 +35,8 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# Wine would start a session bus for the display on its own, and leave it running.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WINEPATH
 xpid=""
 cleanup() {

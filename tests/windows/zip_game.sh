@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+# The zip as a player unpacks it, under Wine on a virtual display: keldro.exe started in the
+# unpacked folder opens its window and reads the hi.txt beside it without a complaint; started in
+# a folder without hi.txt, it says "File not found" in an error report titled by the program's
+# name, keldro, not keldro.exe.
+#   zip_game.sh ZIP
+# Exits 77, saying why, when the zip or a tool it needs is missing.
+set -u
+zip=${1:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../scripts/xvfb.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[ -n "$zip" ] && [ -f "$zip" ] || skip "no zip at '${zip}'; scripts/package-windows makes it"
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
+[ -n "$wine" ] || skip "Wine is not installed (Debian package wine64)"
+wineserver=$(dirname "$wine")/wineserver64
+[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || skip "wineserver not found beside $wine"
+for tool in Xvfb xdotool unzip; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, unzip)"
+done
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# Wine would start a session bus for the display on its own, and leave it running.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset WINEPATH
+xpid=""
+cleanup() {
+    "$wineserver" -k >/dev/null 2>&1
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+shown() {  # title [seconds] -> whether a window of exactly that title is shown meanwhile
+    local id
+    for _ in $(seq $((${2:-30} * 5))); do
+        # xdotool matches names regardless of case; the case is what is checked here.
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+start_xvfb || fail "Xvfb did not start"
+xpid=$XVFB_PID
+"$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
+unzip -q "$zip" -d "$work/unpacked" || fail "cannot unpack $zip"
+folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+[ -f "$folder/keldro.exe" ] && [ -f "$folder/hi.txt" ] || fail "the zip has no keldro.exe with hi.txt"
+
+# Nothing of the build machine on the search path: the folder must hold all the program loads.
+(cd "$folder" && exec "$wine" keldro.exe </dev/null >/dev/null 2>&1) &
+game=$!
+shown Keldro || fail "keldro.exe from the zip opened no window"
+! shown keldro 3 || fail "keldro.exe complained at start-up in its own folder"
+"$wineserver" -k >/dev/null 2>&1
+wait "$game"
+
+mkdir "$work/empty"
+(cd "$work/empty" && exec "$wine" "$folder/keldro.exe" </dev/null >/dev/null 2>&1) &
+game=$!
+shown keldro || fail "no error report titled keldro for the missing hi.txt"
+"$wineserver" -k >/dev/null 2>&1
+wait "$game"
+echo "PASS: the unpacked zip runs as it is; the error report is titled keldro"
