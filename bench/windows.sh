@@ -16,7 +16,7 @@ windows_qt
 build=$root/build-bench-windows
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr -DKELDRO_TESTS=OFF >/dev/null
 cmake --build "$build" --target keldro_bare bench_win_startup >/dev/null
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)

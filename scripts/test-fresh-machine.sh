@@ -159,7 +159,7 @@ fi
 # The test command's list: what each stage of the suite builds with is there. The stages are
 # built, or configured where a build would take long, rather than run a second time.
 step deps bash scripts/deps.sh test || fail "the test command's install list does not install"
-step windows bash scripts/test-windows.sh || fail "the Windows tests fail with no LANG set"
+step windows bash scripts/test-windows.sh --store-only || fail "the Windows tests fail with no LANG set"
 step fuzz bash scripts/fuzz.sh 5 || fail "the fuzz target does not build and run"
 step build cmake -S . -B build -DKELDRO_TESTS=ON ||
     fail "the build folder build does not configure with the tests"

@@ -7,10 +7,17 @@
 # unpacked, installed and played on a virtual display. Skips, with exit code 77, when mingw or
 # Wine is missing.
 # With KELDRO_JUNIT set, CTest writes its results there.
-#   scripts/test-windows.sh [build dir]     (default: build-windows beside this script's parent)
+#   scripts/test-windows.sh [--store-only] [build dir]   (default: build-windows)
+# --store-only builds and runs the score file's tests alone, which need no Qt (default build dir
+# build-windows-store).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$root/build-windows}
+store_only=""
+if [ "${1:-}" = --store-only ]; then
+    store_only=1
+    shift
+fi
+build=${1:-$root/build-windows${store_only:+-store}}
 jobs=${KELDRO_JOBS:-$(nproc)}
 . "$root/scripts/windows-qt.sh"
 
@@ -38,13 +45,20 @@ for candidate in "$(dirname "$wine")/wineserver64" /usr/lib/wine/wineserver64 \
 done
 
 start=$(date +%s)
-windows_qt || exit 1
-# The zip and the installer first: their end-to-end tests are among the tests below.
-"$root/scripts/package-windows" "$build-release" || {
-    echo "The Windows packages could not be made" >&2
-    exit 1
-}
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build-release/CMakeCache.txt")
+if [ -n "$store_only" ]; then
+    options=(-DKELDRO_STORE_ONLY=ON)
+else
+    windows_qt || exit 1
+    # The zip and the installer first: their end-to-end tests are among the tests below.
+    "$root/scripts/package-windows" "$build-release" || {
+        echo "The Windows packages could not be made" >&2
+        exit 1
+    }
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build-release/CMakeCache.txt")
+    options=(-DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr
+             -DKELDRO_WINDOWS_ZIP="$root/dist/keldro-$version-windows-x86_64.zip"
+             -DKELDRO_WINDOWS_INSTALLER="$root/dist/keldro-$version-setup.exe")
+fi
 
 # A prefix of its own, made afresh, so that nothing from an earlier run or from ~/.wine counts.
 # No display: the Qt tests run on the offscreen platform; no Mono or Gecko installer is offered.
@@ -65,9 +79,7 @@ rm -rf "$WINEPREFIX"
 trap stop_wine EXIT
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr -DKELDRO_WINE="$wine" \
-    -DKELDRO_WINDOWS_ZIP="$root/dist/keldro-$version-windows-x86_64.zip" \
-    -DKELDRO_WINDOWS_INSTALLER="$root/dist/keldro-$version-setup.exe" >/dev/null &&
+    -DKELDRO_WINE="$wine" -DKELDRO_TESTS=ON "${options[@]}" >/dev/null &&
     cmake --build "$build" -j"$jobs" || {
     echo "Windows build failed in $build" >&2
     exit 1
@@ -89,7 +101,10 @@ fi
 "$wine" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'C:\windows\Fonts' /f \
     </dev/null >/dev/null 2>&1 9>&-
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$((jobs < 6 ? jobs : 6))" \
+# The score file's tests alone take seconds one after another, as they always ran.
+parallel=$((jobs < 6 ? jobs : 6))
+[ -n "$store_only" ] && parallel=1
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$parallel" \
     ${KELDRO_JUNIT:+--output-junit "$KELDRO_JUNIT"} 9>&-
 status=$?
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
