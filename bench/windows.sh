@@ -42,6 +42,9 @@ cp -r "$root/build-windows-release/stage/keldro-$version-windows-x86_64" "$app"
 cp "$build/bench/keldro_bare.exe" "$build/bench/bench_win_startup.exe" "$app/"
 x86_64-w64-mingw32-strip --strip-unneeded "$app/keldro_bare.exe" "$app/bench_win_startup.exe"
 
+# Debian's Wine has no preloader: without address randomisation no start fails to map its ranges.
+norandom=()
+command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
 start_xvfb
 xpid=$XVFB_PID
 # One server for all the runs, so that none pays for starting it.
@@ -50,7 +53,7 @@ xpid=$XVFB_PID
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
 measure() {  # program -> "<ms> <kB>"
-    (cd "$app" && "$wine" bench_win_startup.exe 300 "$1" </dev/null 2>/dev/null | tr -d '\r')
+    (cd "$app" && "${norandom[@]}" "$wine" bench_win_startup.exe 300 "$1" </dev/null 2>/dev/null | tr -d '\r')
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }

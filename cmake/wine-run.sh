@@ -28,8 +28,13 @@ for arg in "$@"; do
 done
 [ -n "$log" ] && rm -f "$log"
 
+# Debian's Wine has no preloader to reserve its address ranges before the system maps libraries
+# at random places; now and then a program then fails at once ("failed to map the shared user
+# data"). Without address randomisation the ranges are always free.
+norandom=
+command -v setarch >/dev/null && norandom="setarch $(uname -m) -R"
 out=$(mktemp) || exit 1
-"$wine" "$@" </dev/null >"$out" 2>&1
+$norandom "$wine" "$@" </dev/null >"$out" 2>&1
 status=$?
 cat "$out"
 rm -f "$out"

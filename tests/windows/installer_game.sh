@@ -52,7 +52,11 @@ fail() {
         echo "screen at the failure: ${KELDRO_FAILED_SHOT:-/tmp/keldro-installer-failed.png}"
     exit 1
 }
-win() { "$wine" "$@" </dev/null 2>/dev/null; }
+# Debian's Wine has no preloader: without address randomisation its ranges are always free, and
+# no program fails at once to map them.
+norandom=()
+command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
+win() { "${norandom[@]}" "$wine" "$@" </dev/null 2>/dev/null; }
 
 start_xvfb || fail "Xvfb did not start"
 xpid=$XVFB_PID

@@ -58,16 +58,21 @@ shown() {  # title [seconds] -> whether a window of exactly that title is shown 
     return 1
 }
 
+# Debian's Wine has no preloader: without address randomisation its ranges are always free, and
+# no program fails at once to map them.
+norandom=()
+command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
+
 start_xvfb || fail "Xvfb did not start"
 xpid=$XVFB_PID
-"$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
+"${norandom[@]}" "$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
 unzip -q "$zip" -d "$work/unpacked" || fail "cannot unpack $zip"
 folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 [ -f "$folder/keldro.exe" ] && [ -f "$folder/hi.txt" ] || fail "the zip has no keldro.exe with hi.txt"
 
 # Nothing of the build machine on the search path: the folder must hold all the program loads,
 # and everything in it is loaded (Wine's loader tells each DLL it loads).
-(cd "$folder" && WINEDEBUG=+loaddll exec "$wine" keldro.exe </dev/null >/dev/null 2>"$work/loads") &
+(cd "$folder" && WINEDEBUG=+loaddll exec "${norandom[@]}" "$wine" keldro.exe </dev/null >/dev/null 2>"$work/loads") &
 game=$!
 shown Keldro || fail "keldro.exe from the zip opened no window"
 ! shown keldro 3 || fail "keldro.exe complained at start-up in its own folder"
@@ -81,7 +86,7 @@ shipped=$(cd "$folder" && find . -name '*.dll' | sed 's|^\./||' | sort)
     fail "the zip's DLLs and those loaded differ: $(diff <(echo "$shipped") <(echo "$loaded") | tr '\n' ' ')"
 
 mkdir "$work/empty"
-(cd "$work/empty" && exec "$wine" "$folder/keldro.exe" </dev/null >/dev/null 2>&1) &
+(cd "$work/empty" && exec "${norandom[@]}" "$wine" "$folder/keldro.exe" </dev/null >/dev/null 2>&1) &
 game=$!
 shown keldro || fail "no error report titled keldro for the missing hi.txt"
 "$wineserver" -k >/dev/null 2>&1
