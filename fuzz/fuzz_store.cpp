@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "highscores/store.h"
+#include "highscores/table_merge.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
+#include "support/table_problem.h"
 
 namespace {
 

@@ -33,12 +33,6 @@ std::optional<Line> ParseLine(const std::string& raw);
 // can be held.
 std::optional<std::string> NameProblem(const std::string& name);
 
-// Why `bytes` is not a table as the game writes it; nullopt when it is. Such a table is a first
-// line "last," followed by a name the file can hold or nothing, then player lines of a name the
-// file can hold, a comma and the score as the decimal text of a 32-bit integer, with CR LF after
-// every line. Every save and every store turns such a table into another one.
-std::optional<std::string> TableProblem(const std::string& bytes);
-
 // Lookup of a player's best score. `name` in/out: when empty, it becomes the last player.
 // Throws rtl::ConvertError for a score field the lookup needs that is no integer.
 std::int32_t LookUpScore(const std::vector<std::string>& lines, std::string& name);
@@ -73,24 +67,12 @@ struct Row {
 // Blanks in front of a score text up to six characters; longer texts stay as they are.
 std::string PadScore(const std::string& score);
 
-// The order in which the dialog's exchange sort leaves rows of these values: for i from the
-// first row and j after it, rows i and j change places when j's value is greater. Equal values
-// are never exchanged. Indexes into `values`; O(n log n).
-std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::int32_t>& values);
-
 // The player lines of the file (last-player lines skipped) in file order, then sorted best first
 // by the exchange sort the dialog uses (equal scores are never exchanged), scores padded.
 // Scores are converted only for the sort, each once, so one player line is never converted;
 // the first bad score met by the sort is the error.
 // Throws rtl::ConvertError.
 std::vector<Row> LoadTable(const std::vector<std::string>& lines);
-
-// Player lines of `current` that were not in `loaded` (a save made while the dialog was open)
-// applied over `rows` like a save applies a score: a player in the table keeps the larger score,
-// a player not in it takes the place of an empty row, while one is left. A row so changed moves
-// to where its score belongs, so a table that was best first stays so.
-void MergeChangedLines(std::vector<Row>& rows, const std::vector<std::string>& loaded,
-                       const std::vector<std::string>& current);
 
 struct StoreResult {
     std::vector<std::string> lines;  // the file to write: the last-player line, then the rows

@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/rtl.h"
 #include "support/game.h"
+#include "support/table_problem.h"
 #include "support/typing.h"
 
 namespace {

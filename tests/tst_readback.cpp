@@ -13,6 +13,7 @@
 #include "highscores/store.h"
 #include "platform/random.h"
 #include "support/game.h"
+#include "support/table_problem.h"
 #include "support/typing.h"
 #include "support/windows.h"
 
