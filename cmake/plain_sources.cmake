@@ -11,4 +11,5 @@ set(KELDRO_PLAIN_SOURCES
   highscores/store.cpp
   highscores/table_order.cpp
   highscores/table_merge.cpp
+  highscores/table_edits.cpp
   game/drop_rules.cpp)

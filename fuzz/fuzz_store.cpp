@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "highscores/store.h"
+#include "highscores/table_edits.h"
 #include "highscores/table_merge.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
@@ -391,17 +392,10 @@ void CheckDialog(const std::vector<std::string>& loaded, const std::string& play
         rows.push_back(hs::Row{});  // the grid's empty rows
     }
     if (edits & 1u) {
-        for (hs::Row& row : rows) {
-            if (!deleted.empty() && deleted != hs::kDefaultPlayer && row.name == deleted) {
-                row = hs::Row{};
-            }
-        }
+        hs::DeletePlayer(rows, deleted);
     }
     if (edits & 2u) {
-        for (hs::Row& row : rows) {
-            row = hs::Row{};
-        }
-        rows[0] = hs::Row{hs::kDefaultPlayer, "     0"};
+        hs::ResetTable(rows);
     }
 
     std::vector<std::string> current;

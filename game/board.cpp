@@ -38,7 +38,8 @@ void GameOver(TfKeldro& f, bool& ScoreSaved) {
                mbOK);
     // The game stays over even when its save fails: the clock must never run with no column open.
     try {
-        SaveHighscore(f.NameToSave(), BoxValue(f.edScore), ScoreSaved);
+        f.ShowSavedScore(SaveHighscore(f.NameToSave(), BoxValue(f.edScore)));
+        ScoreSaved = true;
     } catch (...) {
         FinishGame(f);
         throw;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "highscores/highscore_file.h"
+#include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
@@ -99,10 +100,18 @@ void TfKeldro::edNameEditingDone(QObject*) {
         return;
     }
     AcceptedName = name;
-    std::int32_t score = 0;
-    ReadHighscore(name, score);
+    const std::int32_t score = ReadHighscore(name);
     edHighscore->setText(QString::number(score));
     mGameNew->trigger();
+}
+
+void TfKeldro::mSettingsHiClick(QObject*) {
+    // A table that cannot be loaded ends the handler here; the dialog is not shown.
+    LoadHighscoreGrid();
+    fHighScores->exec();
+    if (fHighScores->Changed) {
+        ShowStoredTable(StoreHighscoreGrid(PlayerName()));
+    }
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
@@ -114,7 +123,8 @@ void TfKeldro::mGameExitClick(QObject*) {
         if (answer == mbYes) {
             // The score as answered: the clock runs on under a warning about the name.
             const std::int32_t score = BoxValue(edScore);
-            SaveHighscore(NameToSave(), score, ScoreSaved);
+            ShowSavedScore(SaveHighscore(NameToSave(), score));
+            ScoreSaved = true;
         }
     }
     close();

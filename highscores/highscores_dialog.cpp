@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "highscores/highscore_file.h"
-#include "mainwindow/keldro.h"
+#include "highscores/table_edits.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -116,32 +116,39 @@ void TfHighScores::FormActivate(QObject*) {
 
 void TfHighScores::btDeleteClick(QObject*) {
     const QString name = edName->text();
-    if (name.isEmpty()) {
-        return;
-    }
-    if (name == QLatin1String(hs::kDefaultPlayer)) {
-        MessageDlg(kCaption, QStringLiteral("You cannot delete the default user \"Blib\"!"),
-                   MsgKind::Error, mbOK, mbOK);
-        return;
-    }
-    bool deleted = false;
+    // The names as the grid shows them, so that the typed text matches what the player sees.
+    std::vector<hs::Row> rows(static_cast<std::size_t>(DataRows()));
     for (int row = 0; row < DataRows(); ++row) {
-        if (sgHighScores->item(row, 0)->text() == name) {
-            SetGridRow(row, {});
-            deleted = true;
-        }
+        rows[std::size_t(row)].name = ToBytes(sgHighScores->item(row, 0)->text());
     }
-    if (!deleted) {
-        MessageDlg(kCaption, QStringLiteral("Invalid user name \"") + name + QStringLiteral("\"!"),
-                   MsgKind::Error, mbOK, mbOK);
-        return;
+    const std::vector<hs::Row> shown = rows;
+    switch (hs::DeletePlayer(rows, ToBytes(name))) {
+        case hs::DeleteOutcome::NoName:
+            return;
+        case hs::DeleteOutcome::DefaultPlayer:
+            MessageDlg(kCaption, QStringLiteral("You cannot delete the default user \"Blib\"!"),
+                       MsgKind::Error, mbOK, mbOK);
+            return;
+        case hs::DeleteOutcome::NotFound:
+            MessageDlg(kCaption,
+                       QStringLiteral("Invalid user name \"") + name + QStringLiteral("\"!"),
+                       MsgKind::Error, mbOK, mbOK);
+            return;
+        case hs::DeleteOutcome::Deleted:
+            break;
+    }
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].name != shown[row].name) {
+            SetGridRow(int(row), rows[row]);
+        }
     }
     Changed = true;
 }
 
 void TfHighScores::btResetClick(QObject*) {
-    ClearGrid(DataRows());
-    SetGridRow(0, {hs::kDefaultPlayer, hs::PadScore("0")});
+    std::vector<hs::Row> rows(static_cast<std::size_t>(DataRows()));
+    hs::ResetTable(rows);
+    ClearGrid(DataRows(), rows);
     Changed = true;
 }
 
@@ -214,20 +221,11 @@ void LoadHighscoreGrid() {
     f.LoadedLines = std::move(lines);
 }
 
-void StoreHighscoreGrid() {
+StoredTable StoreHighscoreGrid(const std::string& currentPlayer) {
     const TfHighScores& f = *fHighScores;
-    const hs::StoreResult result = hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(),
-                                                      f.LoadedLines, fKeldro->PlayerName());
-    fKeldro->edHighscore->setText(FromBytes(result.highscore));
-    MessageDlg(QStringLiteral("Highscores"), QStringLiteral("Highscore table has been changed!"),
-               MsgKind::Information, mbOK, mbOK);
-}
-
-void TfKeldro::mSettingsHiClick(QObject*) {
-    // A table that cannot be loaded ends the handler here; the dialog is not shown.
-    LoadHighscoreGrid();
-    fHighScores->exec();
-    if (fHighScores->Changed) {
-        StoreHighscoreGrid();
-    }
+    const hs::StoreResult result =
+        hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, currentPlayer);
+    return {result.highscore,
+            {QStringLiteral("Highscores"), QStringLiteral("Highscore table has been changed!"),
+             MsgKind::Information, mbOK, mbOK}};
 }

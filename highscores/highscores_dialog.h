@@ -10,6 +10,7 @@
 
 #include "forms/ui_highscores.h"
 #include "highscores/store.h"
+#include "platform/dialogs.h"
 
 class TfHighScores : public QDialog, public Ui::TfHighScores {
     Q_OBJECT
@@ -58,6 +59,13 @@ extern TfHighScores* fHighScores;
 
 // Fills the grid from hi.txt, best first. Throws on a missing file or a score that is no integer.
 void LoadHighscoreGrid();
-// Writes the grid back to hi.txt, keeping scores saved meanwhile, shows the current player's
-// score in the main window and confirms. Throws on a file error; hi.txt is then unchanged.
-void StoreHighscoreGrid();
+
+// What a store found: the current player's score text, "0" when the table does not hold them,
+// and the confirmation to show.
+struct StoredTable {
+    std::string highscore;
+    MessageRequest message;
+};
+// Writes the grid back to hi.txt, keeping scores saved meanwhile. Throws on a file error; hi.txt
+// is then unchanged.
+StoredTable StoreHighscoreGrid(const std::string& currentPlayer);

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "highscores/highscore_file.h"
+#include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
 #include "platform/dialogs.h"
@@ -43,6 +44,10 @@ void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
         font.setBold(true);
     }
     widget->setFont(font);
+}
+
+void Tell(const MessageRequest& message) {
+    MessageDlg(message.caption, message.text, message.kind, message.buttons, message.defaultButton);
 }
 }  // namespace
 
@@ -138,7 +143,7 @@ void TfKeldro::FormCreate(QObject*) {
     std::string name;
     std::int32_t score = 0;
     try {
-        ReadHighscore(name, score);
+        score = ReadHighscore(name);
     } catch (...) {
         ReportException(std::current_exception());
         name.clear();
@@ -158,4 +163,18 @@ void TfKeldro::mHelpAboutClick(QObject*) {
                               "Drop numbered blibs into columns to total 20.\r\n\r\n"
                               "Keldro version 1.0, made by the Keldro developers."),
                MsgKind::Information, mbOK, mbOK);
+}
+
+void TfKeldro::ShowSavedScore(const SavedScore& saved) {
+    if (saved.best) {
+        edHighscore->setText(QString::number(*saved.best));
+    }
+    if (saved.message) {
+        Tell(*saved.message);
+    }
+}
+
+void TfKeldro::ShowStoredTable(const StoredTable& stored) {
+    edHighscore->setText(FromBytes(stored.highscore));
+    Tell(stored.message);
 }

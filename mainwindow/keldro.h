@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// The main window: the board, its controls, and the game's state.
+// The main window: the board, its controls, and the game's state. Its members are defined in the
+// folder of the rule they carry out; each group below names its file.
 #pragma once
 
 #include <QMainWindow>
@@ -16,12 +17,14 @@
 class AccessibleBoard;
 class QLabel;
 class QLineEdit;
+struct SavedScore;
+struct StoredTable;
 
 class TfKeldro : public QMainWindow, public Ui::TfKeldro {
     Q_OBJECT
 
 public:
-    explicit TfKeldro(QWidget* parent = nullptr);
+    explicit TfKeldro(QWidget* parent = nullptr);  // mainwindow/keldro.cpp, as the destructor
     ~TfKeldro() override;
 
     // The clock; a plain member since it is no widget of the form.
@@ -44,6 +47,25 @@ public:
     // a name the file cannot hold falls back to it.
     std::string AcceptedName;
 
+    // Each group of members below is defined in the one file its comment names.
+
+    // Construction, start-up, Help > About, what a high-score routine found: mainwindow/keldro.cpp.
+    void FormCreate(QObject* Sender);
+    void mHelpAboutClick(QObject* Sender);
+    // The stored best in edHighscore and the save's message, if any.
+    void ShowSavedScore(const SavedScore& saved);
+    // The current player's score in edHighscore, then the confirmation.
+    void ShowStoredTable(const StoredTable& stored);
+
+    // The Game and Settings menus, the Start button, the name box, the keys: game/controls.cpp.
+    void mGameNewClick(QObject* Sender);
+    void mGameExitClick(QObject* Sender);
+    void mSettingsTime1Click(QObject* Sender);
+    void mSettingsTime2Click(QObject* Sender);
+    void mSettingsTime4Click(QObject* Sender);
+    void mSettingsHiClick(QObject* Sender);
+    void btStartClick(QObject* Sender);
+    void edNameEditingDone(QObject* Sender);
     // The player's name as hi.txt bytes: the accepted name's own while the box still shows them,
     // so that a name that is not UTF-8 keeps its bytes, otherwise the box's text.
     std::string PlayerName() const;
@@ -51,16 +73,8 @@ public:
     // shows the accepted name again, the player is told why, and that name is saved.
     std::string NameToSave();
 
-    // Event handlers.
-    void FormCreate(QObject* Sender);
-    void mGameNewClick(QObject* Sender);
-    void mGameExitClick(QObject* Sender);
-    void mSettingsTime1Click(QObject* Sender);
-    void mSettingsTime2Click(QObject* Sender);
-    void mSettingsTime4Click(QObject* Sender);
-    void mSettingsHiClick(QObject* Sender);
-    void mHelpAboutClick(QObject* Sender);
-    void btStartClick(QObject* Sender);
+    // The clock's tick and the arrows: game/turn_clock.cpp.
+    void tiKeldroTimer(QObject* Sender);
     void shArrow1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                            int X, int Y);
     void shArrow2MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
@@ -69,26 +83,26 @@ public:
                            int X, int Y);
     void shArrow4MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                            int X, int Y);
-    void edNameEditingDone(QObject* Sender);
-    void tiKeldroTimer(QObject* Sender);
-
     // The arrow of column c (0 to 3): drops the blib on display when the column is in play.
     void ArrowDown(int c);
+
+    // The board's slots: game/board.cpp.
     // Shows or hides the blib in slot s together with its number.
     void ShowSlot(int s, bool shown);
 
-    // What the board tells a screen reader; BoardChanged() after the board changed sends the
-    // events for what it now tells, and costs nothing while no screen reader runs.
+    // What the board tells a screen reader: mainwindow/accessible_board.cpp.
+    // BoardChanged() after the board changed sends the events for what it now tells, and costs
+    // nothing while no screen reader runs.
     std::unique_ptr<AccessibleBoard> Accessible;
     void BoardChanged();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // game/controls.cpp
+    void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
 
 private:
-    void ConnectHandlers();
-    void SetInterval(std::int32_t interval, QAction* checked);
+    void ConnectHandlers();                                     // mainwindow/keldro.cpp
+    void SetInterval(std::int32_t interval, QAction* checked);  // game/controls.cpp
 };
 
 // The main window, set before its creation handler runs.
