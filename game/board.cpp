@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "game/controls.h"
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
@@ -24,7 +25,7 @@ void AddPoint(TfKeldro& f, bool& ScoreSaved) {
 }
 
 void FinishGame(TfKeldro& f) {
-    f.btStart->setText(QStringLiteral("Start"));
+    f.btStart->setText(kStartCaption);
     f.btStart->setEnabled(false);
 }
 

@@ -42,4 +42,8 @@ void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>
               bool& ScoreSaved);
 
 // Colour of a blib by its number 1 to 9.
-TColor BlibColor(std::int32_t value);
+inline constexpr TColor kBlibColors[] = {clAqua,   clLightBlue, clBlue, clGreen,  clLime,
+                                         clYellow, clOrange,    clRed,  clFuchsia};
+constexpr TColor BlibColor(std::int32_t value) {
+    return value >= 1 && value <= 9 ? kBlibColors[value - 1] : clAqua;
+}

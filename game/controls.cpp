@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+#include "game/controls.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -54,7 +56,7 @@ void TfKeldro::mGameNewClick(QObject*) {
         BustBars[c]->setBrushColor(clLime);
     }
     btStart->setEnabled(true);
-    btStart->setText(QStringLiteral("Start"));
+    btStart->setText(kStartCaption);
     BoardChanged();
     if (Accessible) {
         Accessible->StateChanged();
@@ -63,13 +65,13 @@ void TfKeldro::mGameNewClick(QObject*) {
 
 void TfKeldro::btStartClick(QObject*) {
     const QString caption = btStart->text();
-    if (caption == QLatin1String("Start") || caption == QLatin1String("Resume")) {
+    if (caption == kStartCaption || caption == kResumeCaption) {
         TimeLeft = Interval;
         tiKeldro->start();
-        btStart->setText(QStringLiteral("Pause"));
+        btStart->setText(kPauseCaption);
     } else {
         tiKeldro->stop();
-        btStart->setText(QStringLiteral("Resume"));
+        btStart->setText(kResumeCaption);
     }
     if (Accessible) {
         Accessible->StateChanged();

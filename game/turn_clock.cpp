@@ -28,12 +28,6 @@ QString TimeText(std::int32_t ms) {
 
 }  // namespace
 
-TColor BlibColor(std::int32_t value) {
-    static constexpr TColor kColors[] = {clAqua,   clLightBlue, clBlue, clGreen,  clLime,
-                                         clYellow, clOrange,    clRed,  clFuchsia};
-    return value >= 1 && value <= 9 ? kColors[value - 1] : clAqua;
-}
-
 void TfKeldro::tiKeldroTimer(QObject*) {
     if (TimeLeft % 100 == 0) {
         edTime->setText(TimeText(TimeLeft));
