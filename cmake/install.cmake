@@ -16,7 +16,6 @@ set(KELDRO_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/keldro CACHE STRING
     "Directory of the default high-score table")
 
 set(KELDRO_APP_ID io.github.keldro.Keldro)
-set(KELDRO_ICON_SIZES 16 32 48 64 128 256)
 
 # The launcher finds the program and the table relative to itself, so an installed tree can be
 # moved; a directory given as an absolute path is used as it is.

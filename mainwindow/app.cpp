@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <iterator>
 
+#include "build_info.h"
 #include "highscores/highscores_dialog.h"
 #include "mainwindow/keldro.h"
 
@@ -64,7 +65,7 @@ public:
 
 private:
     static QPixmap render(int px) {
-        static const int kImageSizes[] = {16, 32, 48, 64, 128, 256};
+        static const int kImageSizes[] = {KELDRO_ICON_SIZES};
         int source = kImageSizes[std::size(kImageSizes) - 1];
         for (int n : kImageSizes) {
             if (n >= px) {

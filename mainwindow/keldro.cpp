@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "build_info.h"
 #include "highscores/highscore_file.h"
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
@@ -161,7 +162,7 @@ void TfKeldro::mHelpAboutClick(QObject*) {
     MessageDlg(QStringLiteral("About \"Keldro\""),
                QStringLiteral("Game:\r\n"
                               "Drop numbered blibs into columns to total 20.\r\n\r\n"
-                              "Keldro version 1.0, made by the Keldro developers."),
+                              "Keldro version " KELDRO_VERSION ", made by the Keldro developers."),
                MsgKind::Information, mbOK, mbOK);
 }
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "build_info.h"
 #include "mainwindow/app.h"
 #include "support/game.h"
 
@@ -340,7 +341,7 @@ void MainWindowTest::aboutBox() {
     QCOMPARE(box.buttons, int(mbOK));
     QVERIFY(box.text.startsWith("Game:\r\nDrop numbered blibs into columns to total 20.\r\n\r\n"));
     const QString last = box.text.mid(box.text.lastIndexOf("\r\n") + 2);
-    QVERIFY(last.contains("1.0"));
+    QVERIFY(last.contains(KELDRO_VERSION));
     QVERIFY(!last.contains('\n') && !last.isEmpty());
 }
 

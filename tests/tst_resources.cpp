@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // The desktop resources: the Windows icon file, the hicolor PNGs made from the same images, the
-// icons built into the program, the manifest, and what windres makes of keldro.rc.
+// icons built into the program, the manifest, and what windres makes of keldro.rc. The manifest
+// and keldro.rc are the ones the build made, in the build tree.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
+#include <iterator>
+
+#include "build_info.h"
 
 namespace {
 
@@ -266,8 +270,10 @@ private slots:
 private:
     void addSizeRows();
     QString src(const QString& relative) const { return QDir(resources_).filePath(relative); }
+    QString made(const QString& relative) const { return QDir(build_).filePath(relative); }
 
     QString resources_;
+    QString build_;
     QList<IcoImage> ico_;
 };
 
@@ -275,6 +281,8 @@ void TestResources::initTestCase() {
     const QString root = qEnvironmentVariable("KELDRO_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "KELDRO_SOURCE_DIR must name the source tree");
     resources_ = QDir(root).filePath("resources");
+    build_ = qEnvironmentVariable("KELDRO_BUILD_DIR");
+    QVERIFY2(!build_.isEmpty(), "KELDRO_BUILD_DIR must name the build tree");
     const QByteArray ico = readAll(src("keldro.ico"));
     QVERIFY2(!ico.isEmpty(), qPrintable("cannot read " + src("keldro.ico")));
     QString error;
@@ -283,8 +291,9 @@ void TestResources::initTestCase() {
 
 void TestResources::addSizeRows() {
     QTest::addColumn<int>("size");
-    for (int n : {256, 128, 64, 48, 32, 16})
-        QTest::addRow("%dpx", n) << n;
+    static const int kSizes[] = {KELDRO_ICON_SIZES};
+    for (auto n = std::rbegin(kSizes); n != std::rend(kSizes); ++n)
+        QTest::addRow("%dpx", *n) << *n;
 }
 
 void TestResources::icoDirectoryHasSixImages() {
@@ -292,7 +301,7 @@ void TestResources::icoDirectoryHasSixImages() {
     for (const IcoImage& img : ico_)
         sizes.append(img.width);
     std::sort(sizes.begin(), sizes.end());
-    QCOMPARE(sizes, (QList<int>{16, 32, 48, 64, 128, 256}));
+    QCOMPARE(sizes, (QList<int>{KELDRO_ICON_SIZES}));
 }
 
 void TestResources::icoImage_data() {
@@ -368,13 +377,13 @@ void TestResources::iconBuiltIntoProgram() {
 }
 
 void TestResources::manifestFields() {
-    const QByteArray xml = readAll(src("keldro.manifest"));
+    const QByteArray xml = readAll(made("keldro.manifest"));
     QVERIFY(!xml.isEmpty());
     checkManifest(xml);
 }
 
-// The .rc as a Windows build compiles it: MAINICON with all six images, and the manifest as
-// the process manifest (type 24, id 1).
+// The .rc as a Windows build compiles it: MAINICON with all six images, the manifest as the
+// process manifest (type 24, id 1), and the version of the build (type 16, id 1).
 void TestResources::windresCarriesIconAndManifest() {
     const QString windres = windresProgram();
     if (windres.isEmpty())
@@ -383,7 +392,7 @@ void TestResources::windresCarriesIconAndManifest() {
     QVERIFY(out.isValid());
     const QString resPath = out.filePath("keldro.res");
     QProcess p;
-    p.start(windres, {"-O", "res", "-i", src("keldro.rc"), "-o", resPath});
+    p.start(windres, {"-O", "res", "-i", made("keldro.rc"), "-o", resPath});
     QVERIFY2(p.waitForFinished(120000), "windres did not finish");
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
              qPrintable("windres failed: " + QString::fromLocal8Bit(p.readAllStandardError())));
@@ -393,7 +402,7 @@ void TestResources::windresCarriesIconAndManifest() {
     QVERIFY2(parseRes(readAll(resPath), entries, error), qPrintable(error));
 
     QHash<QString, QByteArray> icons;  // RT_ICON by id
-    QList<ResEntry> groups, manifests;
+    QList<ResEntry> groups, manifests, versions;
     for (const ResEntry& e : entries) {
         if (e.type == "#3")
             icons.insert(e.name, e.data);
@@ -401,6 +410,8 @@ void TestResources::windresCarriesIconAndManifest() {
             groups.append(e);
         if (e.type == "#24")
             manifests.append(e);
+        if (e.type == "#16")
+            versions.append(e);
     }
 
     QCOMPARE(groups.size(), 1);
@@ -429,8 +440,31 @@ void TestResources::windresCarriesIconAndManifest() {
 
     QCOMPARE(manifests.size(), 1);
     QCOMPARE(manifests[0].name, QString("#1"));
-    QCOMPARE(manifests[0].data, readAll(src("keldro.manifest")));
+    QCOMPARE(manifests[0].data, readAll(made("keldro.manifest")));
     checkManifest(manifests[0].data);
+
+    // The fixed part holds the version as four numbers, the text part as the build writes it.
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].name, QString("#1"));
+    const QByteArray v = versions[0].data;
+    const qsizetype fixed = v.indexOf(QByteArray("\xbd\x04\xef\xfe", 4));
+    QVERIFY2(fixed > 0, "no VS_FIXEDFILEINFO in the version resource");
+    QList<quint32> parts;
+    for (const QString& part : QString(KELDRO_VERSION).split('.'))
+        parts.append(part.toUInt());
+    while (parts.size() < 4)
+        parts.append(0);
+    QCOMPARE(u32(v, fixed + 8), parts[0] << 16 | parts[1]);  // file version
+    QCOMPARE(u32(v, fixed + 12), parts[2] << 16 | parts[3]);
+    QCOMPARE(u32(v, fixed + 16), parts[0] << 16 | parts[1]);  // product version
+    QCOMPARE(u32(v, fixed + 20), parts[2] << 16 | parts[3]);
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+    };
+    const qsizetype key = v.indexOf(utf16("ProductVersion"));
+    QVERIFY2(key > 0, "the version resource has no ProductVersion");
+    QVERIFY2(v.indexOf(utf16(KELDRO_VERSION), key) > key,
+             "the version resource does not name the build's version");
 }
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 //
 //   make_icon <resources dir>
 //
-// writes <dir>/icons/keldro-<N>.png for N = 256, 128, 64, 48, 32, 16 and <dir>/keldro.ico.
+// writes <dir>/icons/keldro-<N>.png for each size of cmake/icon_sizes.cmake and <dir>/keldro.ico.
 // The picture is an open-topped column holding an orange blib numbered 7. It is laid out on a
 // 16-unit grid: every size is a multiple of 16, so the walls land on whole pixels at each size.
 #include <QBuffer>
@@ -19,11 +19,16 @@
 #include <QPolygonF>
 #include <QtEndian>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-const int kSizes[] = {256, 128, 64, 48, 32, 16};
+// The sizes of cmake/icon_sizes.cmake, largest first, as the .ico lists them.
+const std::vector<int> kSizes = [] {
+    const int ascending[] = {KELDRO_ICON_SIZES};
+    return std::vector<int>(std::rbegin(ascending), std::rend(ascending));
+}();
 
 const QColor kWall(0x2d, 0x5f, 0x91);     // mid blue: stands out on light and on dark panels
 const QColor kInside(0xff, 0xfb, 0xf0);   // the board's cream

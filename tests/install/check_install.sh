@@ -3,7 +3,8 @@
 # Copyright (C) 2026 The Keldro developers
 # Checks of the installed game: check_install.sh <case>
 #
-# Environment: KELDRO_BUILD_DIR (a built tree), KELDRO_SOURCE_DIR, CMAKE, KELDRO_VERSION, and
+# Environment: KELDRO_BUILD_DIR (a built tree), KELDRO_SOURCE_DIR, CMAKE, KELDRO_VERSION,
+# KELDRO_ICON_SIZES (the icon's sizes, blank-separated), and
 # the tree's install folders KELDRO_INSTALL_BINDIR, KELDRO_INSTALL_PROGRAMDIR,
 # KELDRO_INSTALL_DATADIR (relative to the prefix) and the menu entry's KELDRO_DESKTOP_EXEC.
 # Exit status 77 means a tool the case needs is missing (CTest shows the case as skipped).
@@ -35,7 +36,7 @@ need() {
     command -v "$1" >/dev/null 2>&1 || skip "$1 not found; install Debian's $2 to run this check"
 }
 
-icon_sizes="16 32 48 64 128 256"
+icon_sizes=${KELDRO_ICON_SIZES:?}
 app_id=io.github.keldro.Keldro
 
 # Every file the install puts in place, relative to the prefix.
