@@ -23,22 +23,12 @@
 
 #include "highscores/store.h"
 #include "save_plan.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Shows a table on one line, its line ends visible.
 std::string Visible(const std::string& bytes) {

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
+
 #ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,21 +56,6 @@ std::string ErrorMessage(Action action) {
     }
     ADD_FAILURE() << "no error of the expected kind thrown";
     return std::string();
-}
-
-// A fixture that cannot be written fails the test here, not later as a file the code misses.
-inline void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        ADD_FAILURE() << "could not write the fixture " << path.u8string();
-    }
-}
-
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 #ifndef _WIN32

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
+
+#include "support/file_bytes.h"
 
 class TempWorkDir {
 public:
@@ -19,17 +22,18 @@ public:
     QString file(const QString& name) const { return dir_.filePath(name); }
 
     void write(const QString& name, const QByteArray& bytes) const {
-        QFile f(file(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
+        WriteBytes(Path(name), bytes.toStdString());
     }
     QByteArray read(const QString& name) const {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return QByteArray::fromStdString(ReadBytes(Path(name)));
     }
     bool exists(const QString& name) const { return QFile::exists(file(name)); }
 
 private:
+    std::filesystem::path Path(const QString& name) const {
+        return std::filesystem::path(file(name).toStdU16String());
+    }
+
     QTemporaryDir dir_;
     QString previous_;
 };
