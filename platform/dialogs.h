@@ -44,8 +44,10 @@ void ShowErrorReport(const QString& message);
 // What Abort does; tests replace the immediate exit.
 void SetAbortAction(std::function<void()> action);
 
-// Runs one event handler; a failure that leaves it is shown in the error report.
+// Shows a failure in the error report; what the guard does with one that leaves a handler.
 void ReportException(std::exception_ptr error);
+
+// Runs one event handler; a failure that leaves it is shown in the error report.
 template <class F>
 void Guarded(F&& handler) noexcept {
     try {
