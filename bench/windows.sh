@@ -19,15 +19,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$WINDOWS_QT" -DQT_HOST_PATH=/usr -DKELDRO_TESTS=OFF >/dev/null
 cmake --build "$build" --target keldro_bare bench_win_startup >/dev/null
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(dirname "$wine")/wineserver64
-[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
+. "$root/scripts/wine.sh"
+find_wine
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-# Wine would start a session bus for the display on its own, and leave it running.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WINEPATH
+wine_prefix "$work/prefix"
 xpid=""
 cleanup() {
     "$wineserver" -k >/dev/null 2>&1 || true
@@ -42,15 +37,12 @@ cp -r "$root/build-windows-release/stage/keldro-$version-windows-x86_64" "$app"
 cp "$build/bench/keldro_bare.exe" "$build/bench/bench_win_startup.exe" "$app/"
 x86_64-w64-mingw32-strip --strip-unneeded "$app/keldro_bare.exe" "$app/bench_win_startup.exe"
 
-# Debian's Wine has no preloader: without address randomisation no start fails to map its ranges.
-norandom=()
-command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
 start_xvfb
 xpid=$XVFB_PID
 # One server for all the runs, so that none pays for starting it.
 "$wineserver" -p </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+add_windows_fonts 2>/dev/null || true
 
 measure() {  # program -> "<ms> <kB>"
     (cd "$app" && "${norandom[@]}" "$wine" bench_win_startup.exe 300 "$1" </dev/null 2>/dev/null | tr -d '\r')

@@ -26,23 +26,11 @@ if ! command -v "$compiler" >/dev/null; then
     echo "Windows tests skipped: $compiler not found (Debian package g++-mingw-w64-x86-64-posix)."
     exit 77
 fi
-# wine64 itself, not the wrapper, which warns on every start that 32-bit Wine is missing.
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
-[ -n "$wine" ] || wine=$(command -v wine || true)
-if [ -z "$wine" ]; then
+. "$root/scripts/wine.sh"
+if ! find_wine; then
     echo "Windows tests skipped: Wine not found (Debian package wine64)."
     exit 77
 fi
-# Likewise the server itself: Debian's wrapper adds -p0, which would undo the -p below.
-wineserver=
-for candidate in "$(dirname "$wine")/wineserver64" /usr/lib/wine/wineserver64 \
-    "$(dirname "$wine")/wineserver" "$(command -v wineserver || true)"; do
-    if [ -x "$candidate" ] && [ ! -d "$candidate" ]; then
-        wineserver=$candidate
-        break
-    fi
-done
 
 start=$(date +%s)
 if [ -n "$store_only" ]; then
@@ -95,9 +83,7 @@ echo "Preparing a Wine prefix in $WINEPREFIX"
 # it does not read them from its own data folder (package fonts-wine). Qt's offscreen platform
 # reads font files from a folder, which only the registry's environment can name: Wine passes
 # no variable named QT_* from the caller's.
-if [ -d /usr/share/wine/fonts ]; then
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
+[ -d "$WINE_FONTS" ] && add_windows_fonts
 "$wine" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'C:\windows\Fonts' /f \
     </dev/null >/dev/null 2>&1 9>&-
 

@@ -6,17 +6,16 @@ and its actions pressed over the accessibility bus, with no mouse, no keys and n
 
 blind_game.py KELDRO [--dump FILE]: run under with_bus.sh, beside it. With --dump, the tree as
 it stands in mid-game is written to FILE."""
-import atexit
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+from game_process import start_game
 
 # How long a wait for the program may take: long, since a busy machine (a package build runs
 # the tests side by side) may take many seconds to start it and bring up its tree.
@@ -116,18 +115,7 @@ def text_of(node):
 
 
 # --- the program -------------------------------------------------------------------------------
-work = tempfile.mkdtemp()
-with open(os.path.join(work, "hi.txt"), "wb") as f:
-    f.write(b"last,Eve\r\nAnn,30\r\nEve,0\r\n")
-program = subprocess.Popen([exe], cwd=work)
-
-
-@atexit.register
-def clean_up():
-    if program.poll() is None:
-        program.kill()
-        program.wait()
-    shutil.rmtree(work, ignore_errors=True)
+program, work = start_game(exe)
 
 
 def application():

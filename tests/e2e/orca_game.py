@@ -7,18 +7,17 @@ Orca, chooses a column by it and presses its key. What Orca says is read from it
 
 orca_game.py KELDRO: run under with_orca.sh. Prints everything Orca said, from the game's start
 to its end."""
-import atexit
 import datetime
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+from game_process import start_game
 
 TIMEOUT = 10.0
 IN_TIME = 1.0  # a draw must be said within this many seconds
@@ -167,20 +166,9 @@ def check_draws_in_time():
 
 
 # --- the game on the desktop -------------------------------------------------------------------
-work = tempfile.mkdtemp()
-with open(os.path.join(work, "hi.txt"), "wb") as f:
-    f.write(b"last,Eve\r\nAnn,30\r\nEve,0\r\n")
 pump()
 start_of_game = len(said)
-program = subprocess.Popen([exe], cwd=work)
-
-
-@atexit.register
-def clean_up():
-    if program.poll() is None:
-        program.kill()
-        program.wait()
-    shutil.rmtree(work, ignore_errors=True)
+program, work = start_game(exe)
 
 
 # The window takes the focus; Orca says it and the button that has the focus.

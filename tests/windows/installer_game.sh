@@ -18,26 +18,17 @@ skip() {
 }
 [ -n "$setup" ] && [ -f "$setup" ] ||
     skip "no installer at '${setup}'; scripts/package-windows makes it"
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
-[ -n "$wine" ] || skip "Wine is not installed (Debian package wine64)"
-wineserver=$(dirname "$wine")/wineserver64
-[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || skip "wineserver not found beside $wine"
+. "$here/../../scripts/wine.sh"
+find_wine || skip "Wine is not installed (Debian package wine64)"
+[ -n "$wineserver" ] || skip "wineserver not found beside $wine"
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, imagemagick)"
 done
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
-fonts=/usr/share/wine/fonts
-[ -f "$fonts/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
+[ -f "$WINE_FONTS/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-# Wine would start a session bus for the display on its own, and leave it running.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WINEPATH
+wine_prefix "$work/prefix"
 xpid=""
 cleanup() {
     "$wineserver" -k >/dev/null 2>&1
@@ -52,18 +43,12 @@ fail() {
         echo "screen at the failure: ${KELDRO_FAILED_SHOT:-/tmp/keldro-installer-failed.png}"
     exit 1
 }
-# Debian's Wine has no preloader: without address randomisation its ranges are always free, and
-# no program fails at once to map them.
-norandom=()
-command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
 win() { "${norandom[@]}" "$wine" "$@" </dev/null 2>/dev/null; }
 
 start_xvfb || fail "Xvfb did not start"
 xpid=$XVFB_PID
 win wineboot --init >/dev/null || fail "wineboot failed"
-# Wine 8 as Debian builds it does not read its own fonts from its data folder; a Windows desktop
-# has them in its fonts folder, and so does this prefix.
-cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+add_windows_fonts
 
 echo "Installing $(basename "$setup") silently"
 win "$setup" /S >/dev/null || fail "the installer failed"

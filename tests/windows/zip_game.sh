@@ -18,23 +18,15 @@ skip() {
     exit 77
 }
 [ -n "$zip" ] && [ -f "$zip" ] || skip "no zip at '${zip}'; scripts/package-windows makes it"
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || { [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64; }
-[ -n "$wine" ] || skip "Wine is not installed (Debian package wine64)"
-wineserver=$(dirname "$wine")/wineserver64
-[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || skip "wineserver not found beside $wine"
+. "$here/../../scripts/wine.sh"
+find_wine || skip "Wine is not installed (Debian package wine64)"
+[ -n "$wineserver" ] || skip "wineserver not found beside $wine"
 for tool in Xvfb xdotool unzip; do
     command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, unzip)"
 done
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-# Wine would start a session bus for the display on its own, and leave it running.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WINEPATH
+wine_prefix "$work/prefix"
 xpid=""
 cleanup() {
     "$wineserver" -k >/dev/null 2>&1
@@ -57,11 +49,6 @@ shown() {  # title [seconds] -> whether a window of exactly that title is shown 
     done
     return 1
 }
-
-# Debian's Wine has no preloader: without address randomisation its ranges are always free, and
-# no program fails at once to map them.
-norandom=()
-command -v setarch >/dev/null && norandom=(setarch "$(uname -m)" -R)
 
 start_xvfb || fail "Xvfb did not start"
 xpid=$XVFB_PID
