@@ -21,15 +21,7 @@ cmake --build "$build" --target keldro_bare bench_win_startup >/dev/null
 
 . "$root/scripts/wine.sh"
 find_wine
-work=$(mktemp -d)
-wine_prefix "$work/prefix"
-xpid=""
-cleanup() {
-    "$wineserver" -k >/dev/null 2>&1 || true
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_scratch
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$root/build-windows-release/CMakeCache.txt")
 app=$work/app

@@ -3,6 +3,8 @@
 # Debian's Wine for the Windows tests and the benchmark. Sourced; defines:
 #   find_wine           sets wine and wineserver; fails when Wine is not installed
 #   wine_prefix DIR     a prefix of its own in DIR: no menu entries, no Mono or Gecko, no bus
+#   wine_scratch        a fresh folder, work, with a prefix in it; at exit Wine's server and the
+#                       display whose pid is in xpid stop, and the folder goes
 #   norandom            the command prefix that starts Wine without address randomisation
 #   add_windows_fonts   copies Wine's fonts into the prefix's fonts folder
 find_wine() {
@@ -30,6 +32,18 @@ wine_prefix() {  # folder
     # Wine would start a session bus for the display on its own, and leave it running.
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     unset WINEPATH
+}
+
+wine_scratch() {
+    work=$(mktemp -d)
+    wine_prefix "$work/prefix"
+    xpid=""
+    trap wine_cleanup EXIT
+}
+wine_cleanup() {
+    "$wineserver" -k >/dev/null 2>&1 || true
+    if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; fi
+    rm -rf "$work"
 }
 
 # Wine 8 as Debian builds it does not read its own fonts (package fonts-wine) from its data

@@ -27,15 +27,7 @@ done
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
 [ -f "$WINE_FONTS/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
 
-work=$(mktemp -d)
-wine_prefix "$work/prefix"
-xpid=""
-cleanup() {
-    "$wineserver" -k >/dev/null 2>&1
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_scratch
 fail() {
     echo "FAIL: $*"
     [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null &&

@@ -25,15 +25,7 @@ for tool in Xvfb xdotool unzip; do
     command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, unzip)"
 done
 
-work=$(mktemp -d)
-wine_prefix "$work/prefix"
-xpid=""
-cleanup() {
-    "$wineserver" -k >/dev/null 2>&1
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_scratch
 fail() {
     echo "FAIL: $*"
     exit 1
