@@ -36,6 +36,15 @@ command -v setarch >/dev/null && norandom="setarch $(uname -m) -R"
 out=$(mktemp) || exit 1
 $norandom "$wine" "$@" </dev/null >"$out" 2>&1
 status=$?
+# Now and then Wine's own client loses its server before the program has run a line ("wine
+# client error"): that says nothing of the program, which is run once more, in full.
+if [ "$status" -ne 0 ] && grep -q '^wine client error' "$out"; then
+    cat "$out"
+    echo "Wine lost its server; running the test again"
+    [ -n "$log" ] && rm -f "$log"
+    $norandom "$wine" "$@" </dev/null >"$out" 2>&1
+    status=$?
+fi
 cat "$out"
 rm -f "$out"
 if [ -n "$log" ] && [ -f "$log" ]; then
