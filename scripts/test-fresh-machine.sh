@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
 # The README's commands on a new machine: a minimal Debian 12 (debootstrap's minbase, nothing
-# added) gets a clone of this checkout, and there, in a clean environment with no display,
+# added) gets this checkout's committed files, and there, in a clean environment, no display,
 #   - bash scripts/play builds the game and ends with its no-display message;
 #   - the test command's list installs, and with it the Windows tests pass with no LANG set, the
 #     fuzz target builds and runs, every build folder of the suite configures and the package's
@@ -110,12 +110,12 @@ echo "== a bare $suite system in $tree, unpacked in $(($(date +%s) - start)) s"
 } >"$tree/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$tree/etc/resolv.conf"
 
-# A clone of the checkout as it is committed; without git, its files without what builds left.
-mkdir -p "$tree/root"
+# The checkout's files as they are committed; without git, its files without what builds left.
+mkdir -p "$tree/root/keldro"
 if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git clone -q --no-hardlinks "$root" "$tree/root/keldro" || { echo "FAIL: git clone"; exit 1; }
+    git -C "$root" archive --format=tar HEAD | tar -x -C "$tree/root/keldro" ||
+        { echo "FAIL: cannot copy the committed files"; exit 1; }
 else
-    mkdir -p "$tree/root/keldro"
     (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' --exclude='./debian/keldro' \
         --exclude='./debian/.debhelper' --exclude='./debian/tmp' -cf - .) |
         tar -x -C "$tree/root/keldro"
