@@ -3,11 +3,13 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/rtl.h"
 #include "platform/win32.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -72,10 +75,71 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     throw InOutError(FileErrorMessage(code));
 }
 
-// The mark is no part of the first line.
-void SkipByteOrderMark(std::string& bytes) {
+// The bytes a save writes. A table the reader would refuse is never written: CR LF makes a file
+// grow, so a table read near the limit may not fit once saved.
+std::string BytesToWrite(const std::vector<std::string>& lines) {
+    std::string bytes = JoinLines(lines);
+    if (bytes.size() > kMaxTextFileBytes) {
+        Fail(kTooLarge);
+    }
+    return bytes;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// UTF-16 after its mark, as Notepad saves "Unicode" files, made UTF-8. A half of a pair or an
+// odd last byte becomes U+FFFD, so no other character of a name is lost.
+std::string FromUtf16(const std::string& bytes, bool bigEndian) {
+    const auto unit = [&](std::size_t at) {
+        const auto hi = std::uint8_t(bytes[at + (bigEndian ? 0 : 1)]);
+        const auto lo = std::uint8_t(bytes[at + (bigEndian ? 1 : 0)]);
+        return char32_t(hi << 8 | lo);
+    };
+    const char32_t kReplacement = 0xFFFD;
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t at = 2;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t code = unit(at);
+        if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                at += 2;
+                continue;
+            }
+        }
+        AppendUtf8(text, code >= 0xD800 && code < 0xE000 ? kReplacement : code);
+    }
+    if (at < bytes.size()) {
+        AppendUtf8(text, kReplacement);
+    }
+    return text;
+}
+
+// The file's text as the game's own bytes: a UTF-8 mark skipped, UTF-16 with its mark made
+// UTF-8, which a save then writes back.
+void DecodeText(std::string& bytes) {
     if (bytes.compare(0, 3, kByteOrderMark) == 0) {
         bytes.erase(0, 3);
+    } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        bytes = FromUtf16(bytes, bytes[0] == '\xFE');
     }
 }
 
@@ -282,13 +346,26 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    bool Missing() const {
+        if (GetFileAttributesW(name_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return false;
+        }
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+
     bool TryLock() {
         Handle file(CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.get() == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
-            if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
-                return false;  // being deleted by the save before
+            if (error == ERROR_SHARING_VIOLATION) {
+                return false;
+            }
+            // A lock file being deleted by the save before refuses to open for a moment; a
+            // folder the player may not write refuses for good, and is told at once.
+            if (error == ERROR_ACCESS_DENIED && !Missing() && ++denials_ < kDenialsBeforeRefusing) {
+                return false;
             }
             Fail(int(error));
         }
@@ -312,8 +389,12 @@ private:
         return true;
     }
 
+    // The lock's wait doubles from 1 ms, so this is about a tenth of a second.
+    static constexpr int kDenialsBeforeRefusing = 10;
+
     std::wstring name_;
     Handle file_{INVALID_HANDLE_VALUE};
+    int denials_ = 0;
 };
 
 // A hi.txt that is a symbolic link names the file to replace; the link itself stays. The file's
@@ -388,12 +469,12 @@ void Update(const std::string& path, const std::string& tmpPath, const LinesChan
                 }
                 return std::size_t(got);
             });
-            SkipByteOrderMark(bytes);
+            DecodeText(bytes);
             changed = (*change)(SplitLines(bytes));
             lines = &changed;
         }
     }  // closed: Windows does not move a file over one that is open
-    const std::string bytes = JoinLines(*lines);
+    const std::string bytes = BytesToWrite(*lines);
     bool created = false;
     try {
         WriteTemp(scratch, bytes, created);
@@ -436,22 +517,24 @@ private:
     int fd_;
 };
 
-// Opens the regular file `name` in `dir` for `access`. Anything else is refused before it is
-// opened, since opening a device may act on it, and again once open, in case it was swapped
-// meanwhile; O_NONBLOCK keeps a FIFO from blocking the open for ever. `follow` says whether a
-// link at the name itself is followed by the system.
-Descriptor OpenRegular(int dir, const std::string& name, int access, bool follow,
-                       struct stat& info) {
-    if (::fstatat(dir, name.c_str(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-        Fail(errno);
+// openat, again when a signal interrupted it.
+int OpenAt(int dir, const char* name, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = ::openat(dir, name, flags, mode);
+        if (fd >= 0 || errno != EINTR) {
+            return fd;
+        }
     }
-    if (!S_ISREG(info.st_mode)) {
-        Fail(EACCES);
-    }
-    Descriptor file(::openat(
-        dir, name.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW)));
+}
+
+// Opens the regular file `name` in `dir` for `access`, never through a link at the name and
+// without blocking (a FIFO would block the open for ever); what was opened is checked on its
+// handle, so a swap after the walk redirects nothing.
+Descriptor OpenRegular(int dir, const std::string& name, int access, struct stat& info) {
+    Descriptor file(
+        OpenAt(dir, name.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (file.get() < 0) {
-        // ENXIO: a FIFO or socket after all; ELOOP: a link put there after the check.
+        // ENXIO: a FIFO or socket; ELOOP: a link put there after the walk.
         Fail(errno == ENXIO || errno == ELOOP ? EACCES : errno);
     }
     if (::fstat(file.get(), &info) != 0) {
@@ -499,7 +582,7 @@ public:
     // The folder `path` names, from `start` (a folder handle or AT_FDCWD).
     Descriptor Folder(int start, const std::string& path) {
         const bool absolute = path.compare(0, 1, "/") == 0;
-        Descriptor dir(::openat(absolute ? AT_FDCWD : start, absolute ? "/" : ".",
+        Descriptor dir(OpenAt(absolute ? AT_FDCWD : start, absolute ? "/" : ".",
                                 O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0) {
             Fail(errno);
@@ -517,7 +600,7 @@ public:
             }
             Descriptor next;
             if (part == "..") {
-                next = Descriptor(::openat(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                next = Descriptor(OpenAt(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (next.get() < 0) {
                     Fail(errno);
                 }
@@ -526,16 +609,11 @@ public:
                 if (!place.exists) {
                     Fail(ENOENT);
                 }
-                next = Descriptor(::openat(place.dir.get(), place.name.c_str(),
-                                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                next = Descriptor(OpenAt(place.dir.get(), place.name.c_str(),
+                                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (next.get() < 0) {
-                    // A link put there since it was followed is refused as the link would be.
-                    const int error = errno;
-                    struct stat now {};
-                    const bool link = ::fstatat(place.dir.get(), place.name.c_str(), &now,
-                                                AT_SYMLINK_NOFOLLOW) == 0 &&
-                                      S_ISLNK(now.st_mode);
-                    Fail(error == ELOOP || link ? EACCES : error);
+                    // A link or a file put there since it was followed: someone swapped it.
+                    Fail(errno == ELOOP || errno == ENOTDIR ? EACCES : errno);
                 }
             }
             dir = std::move(next);
@@ -547,7 +625,7 @@ public:
     // nothing.
     Place Follow(Descriptor dir, std::string name) {
         for (;;) {
-            Descriptor link(::openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            Descriptor link(OpenAt(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
             if (link.get() < 0) {
                 if (errno != ENOENT) {
                     Fail(errno);
@@ -561,7 +639,7 @@ public:
             if (!S_ISLNK(info.st_mode)) {
                 return {std::move(dir), name, true};
             }
-            if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            if (!MayFollow(dir, info)) {
                 Fail(EACCES);
             }
             if (++links_ > kMaxLinks) {
@@ -585,6 +663,21 @@ public:
 
 private:
     static constexpr int kMaxLinks = 40;
+
+    static bool Trusted(uid_t user) { return user == ::geteuid() || user == 0; }
+
+    // A link is followed only where nobody else could have put it: the saver's or root's, in a
+    // folder only they may write, or in a sticky folder, where nobody else may move it in (a
+    // second name, a hard link, could have been made by anyone who shares the folder).
+    static bool MayFollow(const Descriptor& dir, const struct stat& link) {
+        struct stat folder {};
+        if (!Trusted(link.st_uid) || ::fstat(dir.get(), &folder) != 0) {
+            return false;
+        }
+        const bool privateFolder =
+            Trusted(folder.st_uid) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        return privateFolder || ((folder.st_mode & S_ISVTX) != 0 && link.st_nlink == 1);
+    }
 
     static std::string LinkText(const Descriptor& link, const struct stat& info) {
         std::string text(std::size_t(info.st_size) + 1, '\0');
@@ -617,26 +710,38 @@ Place Locate(const std::string& path, bool& linked) {
 
 // A folder handle that can be locked and flushed (a walk's handles can only be walked through).
 Descriptor Readable(const Descriptor& dir) {
-    Descriptor readable(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor readable(OpenAt(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (readable.get() < 0) {
         Fail(errno);
     }
     return readable;
 }
 
-// Saves take turns on the folder that holds the table: a lock on the folder itself, which adds
-// no file to it, lasts while its handle is open and goes with the process when it dies. A lock
-// that does not come within the wait is "File in use".
-class FolderLock {
+bool SameFile(const struct stat& one, const struct stat& two) {
+    return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+// Whether `name` in `dir` is still the file `known`.
+bool StillThere(int dir, const std::string& name, const struct stat& known) {
+    struct stat now {};
+    return ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, known);
+}
+
+// Saves take turns on a lock file beside the table (hi.lck beside hi.txt), held from the read to
+// the rename. It gives read and write to those the table gives write, and nobody else can open
+// it, so only someone who could write the table can hold up a save. It is removed as the lock is
+// given up, so nothing stays in the folder; whoever locked it meanwhile finds it no longer at its
+// name and takes the next one. A crash leaves it, unlocked, for the next save to take; so does a
+// sticky folder that does not let this saver remove another's. A lock that does not come within
+// the wait is "File in use"; one the saver may not open is "Access denied", at once.
+class FileLock {
 public:
-    explicit FolderLock(const Descriptor& dir) {
+    FileLock(int dir, std::string name, const struct stat* table)
+        : dir_(dir), name_(std::move(name)) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
         auto pause = std::chrono::microseconds(200);
-        while (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                Fail(errno);
-            }
+        while (!TryLock(table)) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 Fail(EWOULDBLOCK);
             }
@@ -644,8 +749,118 @@ public:
             pause = std::min(pause * 2, std::chrono::microseconds(20000));
         }
     }
-    // The lock goes with the folder's handle, which outlives this.
+    ~FileLock() {
+        if (StillThere(dir_, name_, locked_)) {
+            (void)::unlinkat(dir_, name_.c_str(), 0);
+        }
+        // Closing the handle gives up the lock.
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    static mode_t ModeFor(const struct stat* table) {
+        mode_t mode = S_IRUSR | S_IWUSR;
+        if (table != nullptr && (table->st_mode & S_IWGRP) != 0) {
+            mode |= S_IRGRP | S_IWGRP;
+        }
+        if (table != nullptr && (table->st_mode & S_IWOTH) != 0) {
+            mode |= S_IROTH | S_IWOTH;
+        }
+        return mode;
+    }
+
+    // A lock file made a moment ago may still have the mode the creator's umask left it.
+    bool JustMade() const {
+        struct stat info {};
+        return ::fstatat(dir_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+               info.st_ctime + 2 >= std::time(nullptr);
+    }
+
+    bool TryLock(const struct stat* table) {
+        const int access = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        const mode_t mode = ModeFor(table);
+        Descriptor file(OpenAt(dir_, name_.c_str(), access | O_CREAT | O_EXCL, mode));
+        if (file.get() >= 0) {
+            // Past the umask, and in the table's group, so that whoever may write it may lock.
+            (void)::fchmod(file.get(), mode);
+            if (table != nullptr) {
+                (void)!::fchown(file.get(), uid_t(-1), table->st_gid);
+            }
+        } else if (errno == EEXIST) {
+            file = Descriptor(OpenAt(dir_, name_.c_str(), access));
+            if (file.get() < 0) {
+                if (errno == ENOENT || (errno == EACCES && JustMade())) {
+                    return false;  // removed by the save before, or not yet given its mode
+                }
+                Fail(errno == ELOOP || errno == ENXIO ? EACCES : errno);
+            }
+        } else {
+            Fail(errno);
+        }
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) {
+            Fail(errno);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            Fail(EACCES);
+        }
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                Fail(errno);
+            }
+            return false;
+        }
+        // Locked: still the file at that name, not one the save before has removed?
+        if (!StillThere(dir_, name_, info)) {
+            return false;
+        }
+        file_ = std::move(file);
+        locked_ = info;
+        return true;
+    }
+
+    int dir_;
+    std::string name_;
+    Descriptor file_;
+    struct stat locked_ {};
 };
+
+// Flushes what was written to `fd` to the disk: a save is done only when it is there.
+void Flush(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            Fail(errno);
+        }
+    }
+}
+
+// Copies the extended attributes of `from` to `to`, an access control list among them, so that a
+// table shared through one stays shared; those the saver may not set are left.
+void KeepExtendedAttributes(const Descriptor& from, const Descriptor& to) {
+    std::string names(1024, '\0');
+    ssize_t size = 0;
+    while ((size = ::flistxattr(from.get(), names.data(), names.size())) < 0 && errno == ERANGE) {
+        names.resize(names.size() * 4);
+        if (names.size() > kMaxTextFileBytes) {
+            return;
+        }
+    }
+    std::string value;
+    for (std::size_t at = 0; size > 0 && at < std::size_t(size);) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t length = ::fgetxattr(from.get(), name, nullptr, 0);
+        if (length < 0) {
+            continue;
+        }
+        value.resize(std::size_t(length));
+        const ssize_t got = ::fgetxattr(from.get(), name, value.data(), value.size());
+        if (got >= 0) {
+            (void)::fsetxattr(to.get(), name, value.data(), std::size_t(got), 0);
+        }
+    }
+}
 
 // What stands at the scratch name while the lock is held was left by a crash, whoever's it is:
 // removed by unlinkat, which never follows a link. A directory stays, and refuses the save; so
@@ -667,9 +882,9 @@ void RemoveStaleScratch(int dir, const std::string& name) {
 // that stands at the name, a link included, so nothing planted there receives the table.
 Descriptor CreateScratch(int dir, const std::string& name) {
     for (int attempt = 0;; ++attempt) {
-        Descriptor file(::openat(dir, name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                                 0666));
+        Descriptor file(OpenAt(dir, name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                               0666));
         if (file.get() >= 0) {
             return file;
         }
@@ -714,47 +929,47 @@ void WriteAll(const Descriptor& file, const std::string& bytes) {
     }
 }
 
-// Whether `name` in `dir` is still the file `made` (so a failed save removes only its own).
-bool StillThere(int dir, const std::string& name, const struct stat& made) {
-    struct stat now {};
-    return ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-           now.st_dev == made.st_dev && now.st_ino == made.st_ino;
-}
-
-// One save: the table's place found, the folder locked, the table read, the new one written
-// beside it and renamed over it, the folder flushed, all through the same handles.
+// One save: the table's place found and locked, the table read, the new one written beside it
+// and renamed over it, the folder flushed, all through the same handles.
 void Update(const std::string& path, const std::string& tmpPath, const LinesChange* change,
             const std::vector<std::string>* lines) {
     bool linked = false;
     const Place table = Locate(path, linked);
     const Descriptor dir = Readable(table.dir);
-    const FolderLock lock(dir);
+    const std::string scratch = NameOf(tmpPath);
 
-    // A link put at the name before the lock came is no file of the table's: refuse it.
+    // The table's mode only sets the lock file's: what is read is checked on its own handle.
     struct stat old {};
-    bool exists = ::fstatat(dir.get(), table.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT) {
-        Fail(errno);
-    }
-    if (exists && S_ISLNK(old.st_mode)) {
-        Fail(EACCES);
-    }
-    if (!exists && (change != nullptr || linked)) {
-        Fail(ENOENT);
+    const bool seen = ::fstatat(dir.get(), table.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISREG(old.st_mode);
+    const FileLock lock(dir.get(), scratch.substr(0, scratch.find_last_of('.')) + ".lck",
+                        seen ? &old : nullptr);
+
+    // The table the user may not write stays as it is, as it would if rewritten in place.
+    Descriptor current(OpenAt(dir.get(), table.name.c_str(),
+                              (change != nullptr ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK |
+                                  O_CLOEXEC | O_NOCTTY));
+    const bool exists = current.get() >= 0;
+    if (!exists && (errno != ENOENT || change != nullptr || linked)) {
+        // ENXIO: a FIFO or socket put there; ELOOP: a link, put there since the walk.
+        Fail(errno == ENXIO || errno == ELOOP ? EACCES : errno);
     }
     std::vector<std::string> changed;
     if (exists) {
-        // The table the user may not write stays as it is, as it would if rewritten in place.
-        const Descriptor file =
-            OpenRegular(dir.get(), table.name, change != nullptr ? O_RDWR : O_WRONLY, false, old);
+        if (::fstat(current.get(), &old) != 0) {
+            Fail(errno);
+        }
+        if (!S_ISREG(old.st_mode)) {
+            Fail(EACCES);
+        }
         if (change != nullptr) {
-            std::string bytes = ReadAll(file, old);
-            SkipByteOrderMark(bytes);
+            std::string bytes = ReadAll(current, old);
+            DecodeText(bytes);
             changed = (*change)(SplitLines(bytes));
             lines = &changed;
         }
     }
-    const std::string bytes = JoinLines(*lines);
+    const std::string bytes = BytesToWrite(*lines);
 
     // Beside the table it replaces: through a link, in the folder of the file it points to.
     Descriptor ownScratchDir;
@@ -763,33 +978,36 @@ void Update(const std::string& path, const std::string& tmpPath, const LinesChan
         ownScratchDir = Readable(scratchWalk.Folder(AT_FDCWD, DirectoryOf(tmpPath)));
     }
     const int scratchDir = ownScratchDir.get() >= 0 ? ownScratchDir.get() : dir.get();
-    const std::string scratch = NameOf(tmpPath);
 
     Descriptor file = CreateScratch(scratchDir, scratch);
     struct stat made {};
+    const bool known = ::fstat(file.get(), &made) == 0;
     try {
-        if (::fstat(file.get(), &made) != 0) {
+        if (!known) {
             Fail(errno);
         }
         if (exists) {
             KeepOwnerAndMode(file, old);
+            KeepExtendedAttributes(current, file);
         }
         WriteAll(file, bytes);
-        if (::fsync(file.get()) != 0 || !file.Close()) {
+        Flush(file.get());
+        if (!file.Close()) {
             Fail(errno);
         }
         if (::renameat(scratchDir, scratch.c_str(), dir.get(), table.name.c_str()) != 0) {
             Fail(errno);
         }
     } catch (const InOutError&) {
-        // Only the scratch file this save made is removed: whatever else stands there is not ours.
-        if (StillThere(scratchDir, scratch, made)) {
+        // Only the scratch file this save made is removed: whatever else stands there is not
+        // ours. One whose status could not be read was made a moment ago, under the lock.
+        if (!known || StillThere(scratchDir, scratch, made)) {
             (void)::unlinkat(scratchDir, scratch.c_str(), 0);
         }
         throw;
     }
-    // The rename itself reaches the disk only with its folder; failing here loses nothing.
-    (void)::fsync(dir.get());
+    // The rename reaches the disk only with its folder: until then a power cut undoes it.
+    Flush(dir.get());
 }
 
 #endif
@@ -870,11 +1088,17 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
         return std::size_t(got);
     });
 #else
+    // The same road as a save's: each link checked as it is followed.
+    bool linked = false;
+    const Place place = Locate(path, linked);
+    if (!place.exists) {
+        Fail(ENOENT);
+    }
     struct stat info {};
-    const Descriptor file = OpenRegular(AT_FDCWD, path, O_RDONLY, true, info);
+    const Descriptor file = OpenRegular(place.dir.get(), place.name, O_RDONLY, info);
     bytes = ReadAll(file, info);
 #endif
-    SkipByteOrderMark(bytes);
+    DecodeText(bytes);
     return SplitLines(bytes);
 }
 

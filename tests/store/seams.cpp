@@ -33,7 +33,6 @@ std::function<void(int fd)> g_onRead;                       // before a read of 
 std::function<void(int dir, const char* name)> g_onOpen;    // before a table is opened
 std::function<void(int dir, const char* name)> g_onUnlink;  // after a removal
 std::function<void()> g_onBusy;                             // a lock found taken
-int g_unlinks = 0;
 
 bool IsTable(const char* name) {
     const char* slash = std::strrchr(name, '/');
@@ -88,7 +87,6 @@ int __wrap___openat_2(int dir, const char* name, int flags) {
 int __wrap_unlinkat(int dir, const char* name, int flags) {
     const int result = __real_unlinkat(dir, name, flags);
     if (result == 0) {
-        ++g_unlinks;
         if (g_onUnlink) {
             g_onUnlink(dir, name);
         }
@@ -195,16 +193,15 @@ TEST(Seams, AScratchFileThatComesBackEachTimeItIsRemovedRefusesTheSave) {
         TempDir dir;
         WriteBytes(dir / "hi.txt", kTable);
         WriteBytes(dir / "hi.tmp", "left");
-        int comebacks = 0;
-        g_unlinks = 0;
+        int removals = 0;
         g_onUnlink = [&](int, const char* name) {
-            if (std::strcmp(name, "hi.tmp") == 0 && ++comebacks < 1000) {
+            if (std::strcmp(name, "hi.tmp") == 0 && ++removals < 1000) {
                 WriteBytes(dir / "hi.tmp", "again");
             }
         };
         EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
         g_onUnlink = nullptr;
-        EXPECT_EQ(g_unlinks, 1);
+        EXPECT_EQ(removals, 1);
         EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
         EXPECT_EQ(ReadBytes(dir / "hi.tmp"), "again");
     }
@@ -265,15 +262,15 @@ TEST(Seams, ASaveInTheMiddleOfAnotherWaitsForItAndBothScoresLand) {
 }
 
 TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
-    // Another process holds the folder's lock and never lets go, as a hung game would.
+    // Another game holds the lock beside the table and never lets go, as a hung one would.
     TempDir dir;
     WriteBytes(dir / "hi.txt", kTable);
     int held[2];
     ASSERT_EQ(::pipe(held), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
-        const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-        const char locked = __real_flock(folder, LOCK_EX) == 0 ? 'l' : 'x';
+        const int lock = ::open((dir / "hi.lck").c_str(), O_RDWR | O_CREAT, 0600);
+        const char locked = __real_flock(lock, LOCK_EX) == 0 ? 'l' : 'x';
         (void)!::write(held[1], &locked, 1);
         ::pause();
         ::_exit(0);
@@ -290,7 +287,7 @@ TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
         SCOPED_TRACE(operation.label);
         EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "File in use");
         EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
-        EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+        EXPECT_EQ(dir.Entries(), (Lines{"hi.lck", "hi.txt"}));
     }
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
@@ -298,6 +295,7 @@ TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
     hs::SaveHighscoreFile(Utf8(dir / "hi.txt"), Utf8(dir / "hi.tmp"), "Cy", 5);
     std::string name = "Cy";
     EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 5);
+    EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});  // the lock a dead game left went with the save
 }
 
 }  // namespace

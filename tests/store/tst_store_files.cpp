@@ -467,7 +467,7 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              fs::create_symlink("victim.txt", dir / "hi.txt");
              return asStranger(dir / "hi.txt");
          },
-         nullptr, "Access denied",
+         "Access denied", "Access denied",
          [](const TempDir& dir, bool) {
              EXPECT_EQ(ReadBytes(dir / "victim.txt"), kTable);
              EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
@@ -479,7 +479,7 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              fs::create_symlink("theirs.txt", dir / "hi.txt");
              return asStranger(dir / "theirs.txt");
          },
-         nullptr, "Access denied",
+         "Access denied", "Access denied",
          [](const TempDir& dir, bool) {
              EXPECT_EQ(ReadBytes(dir / "victim.txt"), kTable);
              EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
@@ -493,7 +493,7 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              fs::create_symlink("theirs/table.txt", dir / "hi.txt");
              return asStranger(dir / "theirs");
          },
-         nullptr, "Access denied",
+         "Access denied", "Access denied",
          [](const TempDir& dir, bool) {
              EXPECT_EQ(ReadBytes(dir / "home" / "table.txt"), kTable);
              EXPECT_FALSE(fs::exists(dir / "home" / "hi.tmp"));
