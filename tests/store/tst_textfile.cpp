@@ -14,6 +14,10 @@
 #include <windows.h>
 #else
 #include <grp.h>
+#include <sys/xattr.h>
+
+#include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace {
@@ -59,6 +63,14 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
           "\xef\xbb\xbf"
           "b"}},
         {"half a mark kept", "\xef\xbbx\n", {"\xef\xbbx"}},
+        // Notepad's "Unicode" and "Unicode big endian": read as text, whatever the script.
+        {"UTF-16 LE", "\xff\xfel\0""a\0s\0t\0,\0Z\0o\0\xeb\0\r\0\n\0Z\0o\0\xeb\0,\0""7\0"s,
+         {"last,Zo\xc3\xab", "Zo\xc3\xab,7"}},
+        {"UTF-16 BE", "\xfe\xff\0J\0\xfc\x67\x4e\0,\0""1\0\n"s, {"J\xc3\xbc\xe6\x9d\x8e,1"}},
+        {"UTF-16 pair", "\xff\xfe\x3d\xd8\x00\xde,\0""1\0"s, {"\xf0\x9f\x98\x80,1"}},
+        {"UTF-16 half a pair and an odd byte", "\xff\xfe\x3d\xd8,\0""1\0x"s,
+         {"\xef\xbf\xbd,1\xef\xbf\xbd"}},
+        {"UTF-16 mark alone", "\xff\xfe", {}},
     };
     TempDir dir;
     for (const Split& c : cases) {
@@ -267,7 +279,89 @@ TEST_F(ReplaceTextFile, ALinkedTableIsReplacedThroughTheLink) {
 }
 #endif
 
+TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
+    // CR LF makes a table read with LF alone grow: one that no longer fits is not written, one
+    // that just fits is, and reads back.
+    const auto table = [](const std::string& last, std::size_t lines) {
+        std::string bytes = "last," + last + "\n";
+        for (std::size_t i = 0; i < lines; ++i) {
+            bytes += "a,1\n";
+        }
+        return bytes;
+    };
+    const std::size_t limit = rtl::kMaxTextFileBytes;
+    const struct {
+        const char* label;
+        const char* last;
+        std::size_t lines;
+        bool fits;
+    } cases[] = {
+        {"read at the limit, saved past it", "Ann", (limit - 9) / 4, false},
+        {"saved one byte past the limit", "Annab", (limit - 11) / 5, false},
+        {"saved exactly at the limit", "Anna", (limit - 11) / 5, true},
+    };
+    const auto same = [](const Lines& lines) { return lines; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string bytes = table(c.last, c.lines);
+        WriteBytes(file_, bytes);
+        const std::size_t written = bytes.size() + c.lines + 1;
+        ASSERT_LE(bytes.size(), limit);
+        ASSERT_EQ(written > limit, !c.fits) << written;
+        const auto save = [&] { rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), same); };
+        if (c.fits) {
+            EXPECT_NO_THROW(save());
+        } else {
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(save), "File too large");
+        }
+        EXPECT_EQ(ReadBytes(file_).size(), c.fits ? written : bytes.size());
+        EXPECT_EQ(rtl::ReadTextLines(Utf8(file_)).size(), c.lines + 1);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    }
+}
+
+TEST_F(ReplaceTextFile, AUtf16TableIsSavedBackAsTheGamesOwnText) {
+    WriteBytes(file_, "\xff\xfel\0""a\0s\0t\0,\0""A\0\r\0\n\0J\0\xfc\0,\0""3\0"s);
+    rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), [](Lines lines) {
+        lines.push_back("Zo\xc3\xab,1");
+        return lines;
+    });
+    EXPECT_EQ(ReadBytes(file_), "last,A\r\nJ\xc3\xbc,3\r\nZo\xc3\xab,1\r\n");
+}
+
 #ifndef _WIN32
+TEST_F(ReplaceTextFile, KeepsTheTablesAccessListAndExtendedAttributes) {
+    // A table shared with a third user through an access control list stays shared.
+    WriteBytes(file_, old_);
+    fs::permissions(file_, fs::perms(0640));
+    const std::string quoted = "'" + Utf8(file_) + "'";
+    if (std::system(("setfacl -m u:4242:rw,g:4243:r " + quoted + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no setfacl (Debian's acl), or no access lists on this file system";
+    }
+    const bool userAttributes = ::setxattr(file_.c_str(), "user.keldro", "kept", 4, 0) == 0;
+    const auto acl = [&] {
+        std::string text;
+        if (FILE* out = ::popen(("getfacl -cn " + quoted + " 2>/dev/null").c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+                text += buffer;
+            }
+            ::pclose(out);
+        }
+        return text;
+    };
+    const std::string before = acl();
+    ASSERT_NE(before.find("user:4242:rw-"), std::string::npos) << before;
+    rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), [](const Lines&) { return Lines{"new"}; });
+    EXPECT_EQ(ReadBytes(file_), "new\r\n");
+    EXPECT_EQ(acl(), before);
+    if (userAttributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(file_.c_str(), "user.keldro", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+}
+
 TEST_F(ReplaceTextFile, KeepsTheTargetsMode) {
     // The rename puts a new file in place; a shared table must stay shared.
     WriteBytes(file_, old_);
