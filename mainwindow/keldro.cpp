@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
+#include "platform/textfile.h"
 
 TfKeldro* fKeldro = nullptr;
 
@@ -117,6 +118,8 @@ void TfKeldro::ConnectHandlers() {
     ConnectGuarded(btStart, &QPushButton::clicked, this, &TfKeldro::btStartClick);
     ConnectGuarded(tiKeldro, &QTimer::timeout, this, &TfKeldro::tiKeldroTimer);
     ConnectGuarded(edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
+    // Any name hi.txt can hold, or a long one read from it would be cut and saved as another.
+    edName->setMaxLength(int(rtl::kMaxTextFileBytes));
     ConnectGuarded(shArrow1, &TShape::mouseDown, this, &TfKeldro::shArrow1MouseDown);
     ConnectGuarded(shArrow2, &TShape::mouseDown, this, &TfKeldro::shArrow2MouseDown);
     ConnectGuarded(shArrow3, &TShape::mouseDown, this, &TfKeldro::shArrow3MouseDown);

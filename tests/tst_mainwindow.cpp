@@ -21,6 +21,7 @@ private slots:
     void startsWithoutLastPlayerLine_data();
     void startsWithoutLastPlayerLine();
     void startsWithoutTable();
+    void startsWithALongNameWhole();
     void saveAfterAFailedStartUpReadGoesToTheEmptyName();
     void windowFrame();
     void layout_data();
@@ -118,6 +119,15 @@ void MainWindowTest::startsWithoutLastPlayerLine() {
     GameFixture game(table);
     QCOMPARE(game.w().edName->text(), "");
     QTEST(game.w().edHighscore->text(), "highscore");
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void MainWindowTest::startsWithALongNameWhole() {
+    // Longer than a line edit takes by default: cut, it would be saved as a new player.
+    const QByteArray name(40000, 'z');
+    GameFixture game("last," + name + "\r\n" + name + ",9\r\n");
+    QCOMPARE(game.w().edName->text().toUtf8(), name);
+    QCOMPARE(game.w().edHighscore->text(), "9");
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
