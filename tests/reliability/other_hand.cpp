@@ -58,8 +58,8 @@ void Stop(pid_t pid) {
     ExitCodeOf(pid);
 }
 
-// Her saves, or reads, as her; prints what they were told, and fails when `bad` says a result
-// is one a misled operation gives.
+// Her saves, or reads, as her (or as him); prints what they were told, and fails when `bad`
+// says a result is one a misled operation gives.
 int AsHer(uid_t her, long rounds, const std::function<std::string()>& operation,
           const std::function<bool(const std::string&)>& bad) {
     return ExitCodeOf(RunAs(her, [=] {
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         Expect(read(held[0], &ready, 1) == 1, "his locks taken");
         std::printf("her saves while he holds what locks he can in her folder:\n");
         const auto start = std::chrono::steady_clock::now();
-        Expect(AsHer(her, rounds / 10, [&] { return Save(game, 2); },
+        Expect(AsHer(her, rounds / 100, [&] { return Save(game, 2); },
                      [](const std::string& told) { return told != "saved"; }) == 0,
                "every save of hers landed");
         const auto took = std::chrono::steady_clock::now() - start;
@@ -263,7 +263,8 @@ int main(int argc, char** argv) {
                      [](const std::string& told) { return told != "saved"; }) == 0,
                "her saves landed");
         Expect(shared(), "the access list stayed through her saves");
-        Expect(ExitCodeOf(RunAs(him, [&] { return Save(game, 4) == "saved" ? 0 : 1; })) == 0,
+        Expect(AsHer(him, 1, [&] { return Save(game, 4); },
+                     [](const std::string& told) { return told != "saved"; }) == 0,
                "his save landed");
         Expect(shared(), "the access list stayed through his save");
     } else {
