@@ -583,7 +583,7 @@ public:
     Descriptor Folder(int start, const std::string& path) {
         const bool absolute = path.compare(0, 1, "/") == 0;
         Descriptor dir(OpenAt(absolute ? AT_FDCWD : start, absolute ? "/" : ".",
-                                O_PATH | O_DIRECTORY | O_CLOEXEC));
+                              O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0) {
             Fail(errno);
         }
@@ -946,9 +946,9 @@ void Update(const std::string& path, const std::string& tmpPath, const LinesChan
                         seen ? &old : nullptr);
 
     // The table the user may not write stays as it is, as it would if rewritten in place.
-    Descriptor current(OpenAt(dir.get(), table.name.c_str(),
-                              (change != nullptr ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK |
-                                  O_CLOEXEC | O_NOCTTY));
+    Descriptor current(OpenAt(
+        dir.get(), table.name.c_str(),
+        (change != nullptr ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     const bool exists = current.get() >= 0;
     if (!exists && (errno != ENOENT || change != nullptr || linked)) {
         // ENXIO: a FIFO or socket put there; ELOOP: a link, put there since the walk.

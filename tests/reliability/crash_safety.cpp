@@ -41,37 +41,6 @@ std::string Visible(const std::string& bytes) {
     return bytes.size() > 160 ? out + "..." : out;
 }
 
-// Every table the file passes through, made by the same saves run to the end elsewhere.
-class Tables {
-public:
-    explicit Tables(const fs::path& dir) : file_(dir / "hi.txt"), tmp_(dir / "hi.tmp") {
-        WriteBytes(file_, kInitialTable);
-        tables_.push_back(kInitialTable);
-    }
-
-    const std::string& at(std::size_t k) {
-        while (tables_.size() <= k) {
-            const PlannedSave save = SaveScoreOf(long(tables_.size() - 1));
-            const auto start = Clock::now();
-            hs::SaveHighscoreFile(file_.string(), tmp_.string(), save.name, save.score);
-            spent_ += Clock::now() - start;
-            tables_.push_back(ReadBytes(file_));
-        }
-        return tables_[k];
-    }
-
-    // Mean time of one save on this file system.
-    std::chrono::microseconds meanSave() const {
-        const auto n = tables_.size() > 1 ? tables_.size() - 1 : 1;
-        return std::chrono::duration_cast<std::chrono::microseconds>(spent_ / n);
-    }
-
-private:
-    fs::path file_, tmp_;
-    std::vector<std::string> tables_;
-    Clock::duration spent_{};
-};
-
 // Identity of a file's current content: a saver that touched it changed one of these.
 struct Stamp {
     bool exists = false;

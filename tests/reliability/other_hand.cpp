@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
             // In a sticky folder he may not move her link: a second name of it, made where
             // hard links are not protected, stands at hi.txt instead.
             fs::remove(game / "hi.txt");
-            Expect(linkat(AT_FDCWD, (game / "mylink").c_str(), AT_FDCWD,
-                          (game / "hi.txt").c_str(), 0) == 0,
+            Expect(linkat(AT_FDCWD, (game / "mylink").c_str(), AT_FDCWD, (game / "hi.txt").c_str(),
+                          0) == 0,
                    "a second name of her link");
         }
         if (mode == 02775) {
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
         std::printf("folder %s, her link to her profile moved in by him, during her saves:\n",
                     label);
         const pid_t swapper = sticky ? 0 : SwapForever(him, game, "hi.txt", "mylink");
-        Expect(AsHer(her, rounds, [&] { return Save(game, 1); },
-                     [&](const std::string& told) { return sticky && told != "Access denied"; }) ==
-                   0,
+        Expect(AsHer(
+                   her, rounds, [&] { return Save(game, 1); },
+                   [&](const std::string& told) { return sticky && told != "Access denied"; }) == 0,
                "her saves ran");
         if (swapper != 0) {
             Stop(swapper);
@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         fs::create_symlink(home / "secret.txt", game / "hi.txt");
         Own(game / "hi.txt", him);
         std::printf("her reads through his link to her private file:\n");
-        Expect(AsHer(her, rounds, [&] { return Read(game); },
-                     [](const std::string& told) { return told == "read Secret"; }) == 0,
+        Expect(AsHer(
+                   her, rounds, [&] { return Read(game); },
+                   [](const std::string& told) { return told == "read Secret"; }) == 0,
                "her reads never showed her private file");
 
         fs::remove(game / "hi.txt");
@@ -183,11 +184,12 @@ int main(int argc, char** argv) {
         Own(game / "hi.txt", him);
         std::printf("her reads while he swaps a table and his link to a device:\n");
         const pid_t swapper = SwapForever(him, game, "hi.txt", "device");
-        Expect(AsHer(her, rounds, [&] { return Read(game); },
-                     [](const std::string& told) {
-                         return told != "read Ann" && told != "Access denied" &&
-                                told != "File not found";
-                     }) == 0,
+        Expect(AsHer(
+                   her, rounds, [&] { return Read(game); },
+                   [](const std::string& told) {
+                       return told != "read Ann" && told != "Access denied" &&
+                              told != "File not found";
+                   }) == 0,
                "her reads gave the table or refused");
         Stop(swapper);
     }
@@ -225,8 +227,9 @@ int main(int argc, char** argv) {
         Expect(read(held[0], &ready, 1) == 1, "his locks taken");
         std::printf("her saves while he holds what locks he can in her folder:\n");
         const auto start = std::chrono::steady_clock::now();
-        Expect(AsHer(her, rounds / 100, [&] { return Save(game, 2); },
-                     [](const std::string& told) { return told != "saved"; }) == 0,
+        Expect(AsHer(
+                   her, rounds / 100, [&] { return Save(game, 2); },
+                   [](const std::string& told) { return told != "saved"; }) == 0,
                "every save of hers landed");
         const auto took = std::chrono::steady_clock::now() - start;
         Stop(holder);
@@ -243,11 +246,11 @@ int main(int argc, char** argv) {
         chmod((game / "hi.txt").c_str(), 0660);
         Own(game / "hi.txt", her);
         const std::string file = "'" + (game / "hi.txt").string() + "'";
-        const std::string grant = "setfacl -m u:" + std::to_string(third) + ":rw,u:" +
-                                  std::to_string(him) + ":rw " + file;
+        const std::string grant = "setfacl -m u:" + std::to_string(third) +
+                                  ":rw,u:" + std::to_string(him) + ":rw " + file;
         Expect(std::system(grant.c_str()) == 0, "the access list set");
-        const std::string list = "getfacl -cn " + file + " 2>/dev/null | grep -c '^user:" +
-                                 std::to_string(third) + ":rw-'";
+        const std::string list = "getfacl -cn " + file +
+                                 " 2>/dev/null | grep -c '^user:" + std::to_string(third) + ":rw-'";
         const auto shared = [&] {
             FILE* out = popen(list.c_str(), "r");
             int count = 0;
@@ -259,12 +262,14 @@ int main(int argc, char** argv) {
         };
         Expect(shared(), "the access list set");
         std::printf("a table shared through an access list, saved by her and by him:\n");
-        Expect(AsHer(her, 10, [&] { return Save(game, 3); },
-                     [](const std::string& told) { return told != "saved"; }) == 0,
+        Expect(AsHer(
+                   her, 10, [&] { return Save(game, 3); },
+                   [](const std::string& told) { return told != "saved"; }) == 0,
                "her saves landed");
         Expect(shared(), "the access list stayed through her saves");
-        Expect(AsHer(him, 1, [&] { return Save(game, 4); },
-                     [](const std::string& told) { return told != "saved"; }) == 0,
+        Expect(AsHer(
+                   him, 1, [&] { return Save(game, 4); },
+                   [](const std::string& told) { return told != "saved"; }) == 0,
                "his save landed");
         Expect(shared(), "the access list stayed through his save");
     } else {

@@ -4,8 +4,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "highscores/store.h"
+#include "tests/support/file_bytes.h"
 
 // The page the saver and the test share; it survives the saver's death.
 struct Progress {
@@ -29,3 +35,35 @@ inline PlannedSave SaveScoreOf(long i) {
     const std::string name = player == 0 ? std::string("Ann") : "P" + std::to_string(player);
     return {name, static_cast<std::int32_t>((i * 7919) % 1000 - 100)};
 }
+
+// Every table the file passes through, made by the same saves run to the end elsewhere.
+class Tables {
+public:
+    explicit Tables(const std::filesystem::path& dir)
+        : file_(dir / "hi.txt"), tmp_(dir / "hi.tmp") {
+        WriteBytes(file_, kInitialTable);
+        tables_.push_back(kInitialTable);
+    }
+
+    const std::string& at(std::size_t k) {
+        while (tables_.size() <= k) {
+            const PlannedSave save = SaveScoreOf(long(tables_.size() - 1));
+            const auto start = std::chrono::steady_clock::now();
+            hs::SaveHighscoreFile(file_.string(), tmp_.string(), save.name, save.score);
+            spent_ += std::chrono::steady_clock::now() - start;
+            tables_.push_back(ReadBytes(file_));
+        }
+        return tables_[k];
+    }
+
+    // Mean time of one save on this file system.
+    std::chrono::microseconds meanSave() const {
+        const auto n = tables_.size() > 1 ? tables_.size() - 1 : 1;
+        return std::chrono::duration_cast<std::chrono::microseconds>(spent_ / n);
+    }
+
+private:
+    std::filesystem::path file_, tmp_;
+    std::vector<std::string> tables_;
+    std::chrono::steady_clock::duration spent_{};
+};

@@ -64,11 +64,22 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
           "b"}},
         {"half a mark kept", "\xef\xbbx\n", {"\xef\xbbx"}},
         // Notepad's "Unicode" and "Unicode big endian": read as text, whatever the script.
-        {"UTF-16 LE", "\xff\xfel\0""a\0s\0t\0,\0Z\0o\0\xeb\0\r\0\n\0Z\0o\0\xeb\0,\0""7\0"s,
+        {"UTF-16 LE",
+         "\xff\xfel\0"
+         "a\0s\0t\0,\0Z\0o\0\xeb\0\r\0\n\0Z\0o\0\xeb\0,\0"
+         "7\0"s,
          {"last,Zo\xc3\xab", "Zo\xc3\xab,7"}},
-        {"UTF-16 BE", "\xfe\xff\0J\0\xfc\x67\x4e\0,\0""1\0\n"s, {"J\xc3\xbc\xe6\x9d\x8e,1"}},
-        {"UTF-16 pair", "\xff\xfe\x3d\xd8\x00\xde,\0""1\0"s, {"\xf0\x9f\x98\x80,1"}},
-        {"UTF-16 half a pair and an odd byte", "\xff\xfe\x3d\xd8,\0""1\0x"s,
+        {"UTF-16 BE",
+         "\xfe\xff\0J\0\xfc\x67\x4e\0,\0"
+         "1\0\n"s,
+         {"J\xc3\xbc\xe6\x9d\x8e,1"}},
+        {"UTF-16 pair",
+         "\xff\xfe\x3d\xd8\x00\xde,\0"
+         "1\0"s,
+         {"\xf0\x9f\x98\x80,1"}},
+        {"UTF-16 half a pair and an odd byte",
+         "\xff\xfe\x3d\xd8,\0"
+         "1\0x"s,
          {"\xef\xbf\xbd,1\xef\xbf\xbd"}},
         {"UTF-16 mark alone", "\xff\xfe", {}},
     };
@@ -321,7 +332,11 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
 }
 
 TEST_F(ReplaceTextFile, AUtf16TableIsSavedBackAsTheGamesOwnText) {
-    WriteBytes(file_, "\xff\xfel\0""a\0s\0t\0,\0""A\0\r\0\n\0J\0\xfc\0,\0""3\0"s);
+    WriteBytes(file_,
+               "\xff\xfel\0"
+               "a\0s\0t\0,\0"
+               "A\0\r\0\n\0J\0\xfc\0,\0"
+               "3\0"s);
     rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), [](Lines lines) {
         lines.push_back("Zo\xc3\xab,1");
         return lines;
