@@ -8,10 +8,12 @@
 // each call before making it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "highscores/store.h"
+#include "platform/rtl.h"
 #include "platform/textfile.h"
 #include "platform/win32.h"
 #include "temp_dir.h"
@@ -41,6 +43,12 @@ std::ostream& operator<<(std::ostream& out, const Call& call) {
 
 std::vector<Call> g_calls;
 bool g_recording = false;
+std::size_t g_failing = std::size_t(-1);  // the recorded call made to fail, as a dying disk would
+
+// Whether the call just recorded is the one to fail.
+bool Failing() {
+    return g_recording && g_calls.size() == g_failing + 1;
+}
 
 #ifdef _WIN32
 std::string Identity(HANDLE file) {
@@ -87,6 +95,10 @@ BOOL WINAPI RecordFlush(HANDLE file) {
     if (g_recording) {
         g_calls.push_back({"flush", Identity(file), "", ""});
     }
+    if (Failing()) {
+        SetLastError(ERROR_IO_DEVICE);
+        return FALSE;
+    }
     return __real___imp_FlushFileBuffers(file);
 }
 
@@ -96,6 +108,10 @@ BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
             (flags & MOVEFILE_WRITE_THROUGH) != 0 && (flags & MOVEFILE_REPLACE_EXISTING) != 0;
         g_calls.push_back(
             {durable ? "move, written through" : "move", "", Narrow(from), Narrow(to)});
+    }
+    if (Failing()) {
+        SetLastError(ERROR_IO_DEVICE);
+        return FALSE;
     }
     return __real___imp_MoveFileExW(from, to, flags);
 }
@@ -115,6 +131,10 @@ int __wrap_fsync(int fd) {
         g_calls.push_back(
             {S_ISDIR(info.st_mode) ? "sync folder" : "sync file", Identity(info), "", ""});
     }
+    if (Failing()) {
+        errno = EIO;
+        return -1;
+    }
     return __real_fsync(fd);
 }
 
@@ -128,6 +148,10 @@ std::string InFolder(int dir, const char* name) {
 int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to) {
     if (g_recording) {
         g_calls.push_back({"rename", "", InFolder(fromDir, from), InFolder(toDir, to)});
+    }
+    if (Failing()) {
+        errno = EIO;
+        return -1;
     }
     return __real_renameat(fromDir, from, toDir, to);
 }
@@ -180,6 +204,30 @@ TEST(SyncOrder, ScratchFileFlushedThenRenamedThenItsFolderFlushed) {
         WriteBytes(file, table);
         const std::vector<Call> calls = Recorded(operation);
         EXPECT_EQ(calls, Expected(file, tmp));
+    }
+}
+
+TEST(SyncOrder, ASaveWhoseFlushOrRenameFailsIsNoSave) {
+    // Each step failing in turn: the save reports the failure, the score is not taken as
+    // saved, and no scratch file is left. A failure before the rename leaves the old table.
+    TempDir dir;
+    const fs::path file = dir / "hi.txt";
+    const fs::path tmp = dir / "hi.tmp";
+    const std::string table = "last,Ann\r\nAnn,30\r\n";
+    WriteBytes(file, table);
+    const std::size_t steps = Expected(file, tmp).size();
+    for (std::size_t step = 0; step < steps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        WriteBytes(file, table);
+        g_failing = step;
+        const std::vector<Call> calls = Recorded([&] {
+            EXPECT_THROW(hs::SaveHighscoreFile(Utf8(file), Utf8(tmp), "Bob", 5), rtl::InOutError);
+        });
+        g_failing = std::size_t(-1);
+        EXPECT_EQ(calls.size(), step + 1);  // nothing more is tried after the failure
+        const bool renamed = step + 1 == steps;
+        EXPECT_EQ(ReadBytes(file) == table, !renamed);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"hi.txt"});
     }
 }
 
