@@ -236,8 +236,7 @@ TEST(Seams, ATableSwappedAfterItsCheckIsRefusedOnceOpen) {
                         fs::create_symlink("other.txt", dir / "hi.txt");
                 }
             };
-            EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }),
-                      "Access denied");
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
             g_onOpen = nullptr;
             EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), c.type);
             EXPECT_EQ(ReadBytes(dir / "other.txt"), "not a table");

@@ -161,18 +161,20 @@ TEST_F(StoreFiles, ScratchFileInAMissingDirectoryLeavesTheFileAlone) {
 }
 
 TEST_F(StoreFiles, ReadOnlyFileIsAccessDeniedAndUnchanged) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may write any file whatever its mode";
-    }
-    WriteBytes(file_, annBob_);
-    RemoveWritePermission(file_);
-    std::string name;
-    EXPECT_EQ(Read(name), 30);  // reading still works
-    for (auto& [label, operation] : WritingOperations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(ReadBytes(file_), annBob_);
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    const std::string why = AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        RemoveWritePermission(file_);
+        std::string name;
+        EXPECT_EQ(Read(name), 30);  // reading still works
+        for (auto& [label, operation] : WritingOperations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(ReadBytes(file_), annBob_);
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
 }
 
@@ -180,16 +182,18 @@ TEST_F(StoreFiles, ReadOnlyDirectoryIsAccessDeniedAndUnchanged) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may create files in any directory whatever its mode";
-    }
-    WriteBytes(file_, annBob_);
-    RemoveWritePermission(dir_.path());
-    for (auto& [label, operation] : WritingOperations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(ReadBytes(file_), annBob_);
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    const std::string why = AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        RemoveWritePermission(dir_.path());
+        for (auto& [label, operation] : WritingOperations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(ReadBytes(file_), annBob_);
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
 #endif
 }
@@ -198,15 +202,17 @@ TEST_F(StoreFiles, UnreadableFileIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root reads files whatever their mode";
-    }
-    WriteBytes(file_, annBob_);
-    fs::permissions(file_, fs::perms::none);
-    for (auto& [label, operation] : Operations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    const std::string why = AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        fs::permissions(file_, fs::perms::none);
+        for (auto& [label, operation] : Operations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
 #endif
 }

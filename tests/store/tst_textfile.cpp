@@ -101,14 +101,16 @@ TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root reads files whatever their mode";
-    }
     TempDir dir;
-    WriteBytes(dir / "hi.txt", "last,Ann\r\n");
-    fs::permissions(dir / "hi.txt", fs::perms::none);
-    EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
-              "Access denied");
+    const std::string why = AsUnprivileged(dir.path(), [&] {
+        WriteBytes(dir / "hi.txt", "last,Ann\r\n");
+        fs::permissions(dir / "hi.txt", fs::perms::none);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+                  "Access denied");
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
+    }
 #endif
 }
 
@@ -218,29 +220,33 @@ TEST_F(ReplaceTextFile, TargetThatIsADirectoryIsAccessDenied) {
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may write any file whatever its mode";
+    const std::string why = AsUnprivileged(dir_.path(), [&] {
+        // Read-only by mode on POSIX, by the read-only attribute on Windows.
+        WriteBytes(file_, old_);
+        RemoveWritePermission(file_);
+        EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+        EXPECT_EQ(ReadBytes(file_), old_);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
-    // Read-only by mode on POSIX, by the read-only attribute on Windows.
-    WriteBytes(file_, old_);
-    RemoveWritePermission(file_);
-    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
-    EXPECT_EQ(ReadBytes(file_), old_);
-    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may create files in any directory whatever its mode";
+    const std::string why = AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, old_);
+        RemoveWritePermission(dir_.path());
+        EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+        EXPECT_EQ(ReadBytes(file_), old_);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    });
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
-    WriteBytes(file_, old_);
-    RemoveWritePermission(dir_.path());
-    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
-    EXPECT_EQ(ReadBytes(file_), old_);
-    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
 #endif
 }
 
