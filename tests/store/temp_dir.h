@@ -42,12 +42,12 @@ inline bool RunningAsRoot() {
 
 // Runs `body` as a user whom file modes bind. Root is bound by none, and CI runs as root: there
 // the body runs in a process of its own as a user id no account has, which is given `dir` and
-// everything in it first. Its failures are printed as it goes and count for the calling test.
-// Returns why it could not be run (nothing when it was).
-inline std::string AsUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+// everything in it first. Its failures are printed as it goes and count for the calling test,
+// which is skipped when that cannot be done; nothing of the test may follow the call.
+inline void AsUnprivileged(const fs::path& dir, const std::function<void()>& body) {
     if (!RunningAsRoot()) {
         body();
-        return {};
+        return;
     }
 #ifndef _WIN32
     uid_t user = 61500;
@@ -61,7 +61,7 @@ inline std::string AsUnprivileged(const fs::path& dir, const std::function<void(
         given = given && ::lchown(it->path().c_str(), user, gid_t(user)) == 0;
     }
     if (!given || error) {
-        return "cannot give the test's folder to user " + std::to_string(user);
+        GTEST_SKIP() << "cannot give the test's folder to user " << user;
     }
     std::fflush(nullptr);  // or the child prints the parent's pending output again
     const pid_t child = ::fork();
@@ -82,15 +82,14 @@ inline std::string AsUnprivileged(const fs::path& dir, const std::function<void(
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
-        return "cannot start a process as user " + std::to_string(user);
+        GTEST_SKIP() << "cannot start a process as user " << user;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
-        return "cannot become user " + std::to_string(user);
+        GTEST_SKIP() << "cannot become user " << user;
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "failed as user " << user << " (status " << status << ")";
 #endif
-    return {};
 }
 
 // Paths go to the code under test as UTF-8 bytes, the form the game hands them over in.

@@ -56,6 +56,15 @@ protected:
         return all;
     }
     static std::vector<hs::Row> Grid() { return std::vector<hs::Row>(hs::kMaxPlayers); }
+    // Each write is refused as the run time refuses it, and the table stays as it was.
+    void ExpectWritesDenied() {
+        for (auto& [label, operation] : WritingOperations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(ReadBytes(file_), annBob_);
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    }
 
     TempDir dir_;
     fs::path file_ = dir_ / "hi.txt";
@@ -161,40 +170,24 @@ TEST_F(StoreFiles, ScratchFileInAMissingDirectoryLeavesTheFileAlone) {
 }
 
 TEST_F(StoreFiles, ReadOnlyFileIsAccessDeniedAndUnchanged) {
-    const std::string why = AsUnprivileged(dir_.path(), [&] {
+    AsUnprivileged(dir_.path(), [&] {
         WriteBytes(file_, annBob_);
         RemoveWritePermission(file_);
         std::string name;
         EXPECT_EQ(Read(name), 30);  // reading still works
-        for (auto& [label, operation] : WritingOperations()) {
-            SCOPED_TRACE(label);
-            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-            EXPECT_EQ(ReadBytes(file_), annBob_);
-            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
-        }
+        ExpectWritesDenied();
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 }
 
 TEST_F(StoreFiles, ReadOnlyDirectoryIsAccessDeniedAndUnchanged) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    const std::string why = AsUnprivileged(dir_.path(), [&] {
+    AsUnprivileged(dir_.path(), [&] {
         WriteBytes(file_, annBob_);
         RemoveWritePermission(dir_.path());
-        for (auto& [label, operation] : WritingOperations()) {
-            SCOPED_TRACE(label);
-            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-            EXPECT_EQ(ReadBytes(file_), annBob_);
-            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
-        }
+        ExpectWritesDenied();
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 #endif
 }
 
@@ -202,7 +195,7 @@ TEST_F(StoreFiles, UnreadableFileIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
-    const std::string why = AsUnprivileged(dir_.path(), [&] {
+    AsUnprivileged(dir_.path(), [&] {
         WriteBytes(file_, annBob_);
         fs::permissions(file_, fs::perms::none);
         for (auto& [label, operation] : Operations()) {
@@ -211,9 +204,6 @@ TEST_F(StoreFiles, UnreadableFileIsAccessDenied) {
             EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
         }
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 #endif
 }
 

@@ -102,15 +102,12 @@ TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
     TempDir dir;
-    const std::string why = AsUnprivileged(dir.path(), [&] {
+    AsUnprivileged(dir.path(), [&] {
         WriteBytes(dir / "hi.txt", "last,Ann\r\n");
         fs::permissions(dir / "hi.txt", fs::perms::none);
         EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
                   "Access denied");
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 #endif
 }
 
@@ -220,7 +217,7 @@ TEST_F(ReplaceTextFile, TargetThatIsADirectoryIsAccessDenied) {
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
-    const std::string why = AsUnprivileged(dir_.path(), [&] {
+    AsUnprivileged(dir_.path(), [&] {
         // Read-only by mode on POSIX, by the read-only attribute on Windows.
         WriteBytes(file_, old_);
         RemoveWritePermission(file_);
@@ -228,25 +225,19 @@ TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
         EXPECT_EQ(ReadBytes(file_), old_);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    const std::string why = AsUnprivileged(dir_.path(), [&] {
+    AsUnprivileged(dir_.path(), [&] {
         WriteBytes(file_, old_);
         RemoveWritePermission(dir_.path());
         EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
         EXPECT_EQ(ReadBytes(file_), old_);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     });
-    if (!why.empty()) {
-        GTEST_SKIP() << why;
-    }
 #endif
 }
 
