@@ -44,7 +44,8 @@ inline bool RunningAsRoot() {
 // the body runs in a process of its own as a user id no account has, which is given `dir` and
 // everything in it first. Its failures are printed as it goes and count for the calling test,
 // which is skipped when that cannot be done; nothing of the test may follow the call.
-inline void AsUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+inline void AsUnprivileged([[maybe_unused]] const fs::path& dir,
+                           const std::function<void()>& body) {
     if (!RunningAsRoot()) {
         body();
         return;
