@@ -297,7 +297,7 @@ TEST(Seams, AReadOrWriteCutShortByASignalIsTriedAgain) {
         WriteBytes(dir / "hi.txt", kTable);
         g_readInterruptions = 2;
         g_writeInterruptions = operation.writes ? 2 : 0;
-        operation.run(dir);
+        EXPECT_NO_THROW(operation.run(dir));
         EXPECT_EQ(g_readInterruptions, 0) << "the table was not read";
         EXPECT_EQ(g_writeInterruptions, 0) << "the table was not written";
         g_readInterruptions = g_writeInterruptions = 0;
@@ -309,7 +309,9 @@ TEST(Seams, AReadOrWriteCutShortByASignalIsTriedAgain) {
     WriteBytes(dir / "hi.txt", kTable);
     g_readInterruptions = 2;
     std::string name = "Bob";
-    EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 12);
+    std::int32_t score = 0;
+    EXPECT_NO_THROW(score = hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name));
+    EXPECT_EQ(score, 12);
     EXPECT_EQ(g_readInterruptions, 0);
     g_readInterruptions = 0;
 }
