@@ -65,22 +65,14 @@ arch=$(dpkg --print-architecture)
 deb_name=keldro_${version}-1_$arch.deb
 
 # The same command a packager types, in a copy holding only what the repository holds: the
-# tracked files as they are now, with no build directory and nothing a developer left around.
+# tracked files as they are now, with no build directory and nothing a developer left around;
+# without git, the same files (scripts/source-files).
 # Only what an earlier run made goes, whatever else the output folder holds.
 src=$out/keldro-$version
 rm -rf "$src" "$out"/keldro_* "$out"/keldro-dbgsym_* "$out/unpacked" "$out/home"
 mkdir -p "$src"
-if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$root" && git ls-files -z --cached | while IFS= read -r -d '' f; do
-        [ -e "$f" ] && printf '%s\0' "$f"
-    done | tar --null -T - -cf -) | tar -x -C "$src"
-else
-    # What builds and package builds leave in the tree is no part of it.
-    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' --exclude='./debian/keldro' \
-        --exclude='./debian/.debhelper' --exclude='./debian/tmp' --exclude='./debian/files' \
-        --exclude='./debian/*.substvars' --exclude='./debian/*.debhelper.log' \
-        --exclude='./debian/debhelper-build-stamp' -cf - .) | tar -x -C "$src"
-fi
+(cd "$root" && bash scripts/source-files | tar --null --no-recursion -T - -cf -) | tar -x -C "$src" ||
+    { echo "FAIL: cannot copy the source files into $src"; exit 1; }
 
 echo "== apt-get build-dep (simulated) resolves the build dependencies"
 if ! apt-get build-dep -s "$src" >"$out/build-dep.log" 2>&1; then

@@ -110,14 +110,13 @@ echo "== a bare $suite system in $tree, unpacked in $(($(date +%s) - start)) s"
 } >"$tree/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$tree/etc/resolv.conf"
 
-# The checkout's files as they are committed; without git, its files without what builds left.
+# The checkout's files as they are committed; without git, the source package's files.
 mkdir -p "$tree/root/keldro"
 if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git -C "$root" archive --format=tar HEAD | tar -x -C "$tree/root/keldro" ||
         { echo "FAIL: cannot copy the committed files"; exit 1; }
 else
-    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' --exclude='./debian/keldro' \
-        --exclude='./debian/.debhelper' --exclude='./debian/tmp' -cf - .) |
+    (cd "$root" && bash scripts/source-files | tar --null --no-recursion -T - -cf -) |
         tar -x -C "$tree/root/keldro"
 fi
 

@@ -36,7 +36,8 @@ private slots:
     void onlyStartTakesTab();
     void keysPressArrows_data();
     void keysPressArrows();
-    void digitInNameBoxDropsNothing();
+    void digitInAnEditBoxDropsNothing_data();
+    void digitInAnEditBoxDropsNothing();
     void heldDigitKeyDropsOnce();
     void keysOfAKeyboardPlayer_data();
     void keysOfAKeyboardPlayer();
@@ -401,14 +402,31 @@ void ControlsTest::keysPressArrows() {
     }
 }
 
-void ControlsTest::digitInNameBoxDropsNothing() {
+void ControlsTest::digitInAnEditBoxDropsNothing_data() {
+    QTest::addColumn<QString>("box");  // its object name
+    QTest::addColumn<bool>("typed");   // the digits go into the box
+    QTest::newRow("name") << "edName" << true;
+    // The read-only boxes take the focus by a click too, and take no digit.
+    QTest::newRow("score") << "edScore" << false;
+    QTest::newRow("best") << "edHighscore" << false;
+    QTest::newRow("time") << "edTime" << false;
+    QTest::newRow("a column's total") << "edTotal3" << false;
+}
+
+void ControlsTest::digitInAnEditBoxDropsNothing() {
+    QFETCH(QString, box);
+    QFETCH(bool, typed);
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QTest::keyClick(w.edName, Qt::Key_End);
-    QTest::keyClicks(w.edName, "2");
-    QCOMPARE(w.edName->text(), "Ann2");
+    auto* edit = w.findChild<QLineEdit*>(box);
+    QVERIFY(edit != nullptr);
+    const QString before = edit->text();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "1234");
+    QCOMPARE(edit->text(), typed ? before + "1234" : before);
     for (int c = 0; c < kColumns; ++c) {
         QCOMPARE(w.Columns[c].Count, 0);
     }

@@ -107,6 +107,7 @@ private slots:
     void resetThenClose();
     void closeWithoutChangeWritesNothing();
     void cancelDropsEdits();
+    void storedChangeIsForgottenAtTheNextShowing();
     void titleBarCloseAfterDeletionStores();
     void escapeAndEnterDoNothing_data();
     void escapeAndEnterDoNothing();
@@ -456,6 +457,24 @@ void HighScoresDialogTest::cancelDropsEdits() {
     }));
     QCOMPARE(shown, (QStringList{"Ann|    30", "Bob|    12", "Cid|     3"}));
     QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void HighScoresDialogTest::storedChangeIsForgottenAtTheNextShowing() {
+    // Blanks and a blank line that only a rewrite would lose show whether the second Close wrote.
+    GameFixture game(kThree);
+    game.boxes.queue(mbOK);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        Delete(d, "Cid");
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    ExpectStoredBox(game.boxes);
+    const QByteArray edited = " last,Ann\r\n\r\nAnn,30 \nBob,12\n";
+    game.dir.write("hi.txt", edited);
+
+    QVERIFY(OpenDialog([&](TfHighScores& d) { ClickButton(d.btClose); }));
+    QCOMPARE(game.table(), edited);
+    QCOMPARE(game.boxes.boxes.size(), 1);
 }
 
 void HighScoresDialogTest::titleBarCloseAfterDeletionStores() {

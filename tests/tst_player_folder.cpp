@@ -7,10 +7,52 @@
 #include "mainwindow/player_folder.h"
 #include "support/workdir.h"
 
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <functional>
+#endif
+
 namespace {
 const QByteArray kDefault = "last,\r\nAnn,30\r\n";
 const QByteArray kPlayers = "last,Bob\r\nBob,12\r\n";
+
+#ifndef Q_OS_WIN
+// Armed, it runs once when the file it names is opened, before the open: the moment a copy
+// starts reading its source, after every check of the target.
+QByteArray g_openedPath;
+std::function<void()> g_onOpen;
+
+using OpenFunction = int (*)(const char*, int, ...);
+OpenFunction RealOpen() {
+    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
+    return real;
+}
+#endif
 }  // namespace
+
+#ifndef Q_OS_WIN
+// Qt opens files through the C library's open64; this program's own comes first.
+extern "C" int open64(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list args;
+        va_start(args, flags);
+        mode = mode_t(va_arg(args, int));
+        va_end(args);
+    }
+    if (g_onOpen && path != nullptr && g_openedPath == path) {
+        const auto action = std::move(g_onOpen);
+        g_onOpen = nullptr;
+        action();
+    }
+    return RealOpen()(path, flags, mode);
+}
+#endif
 
 class PlayerFolderTest : public QObject {
     Q_OBJECT
@@ -18,6 +60,7 @@ private slots:
     void entersAndSeeds_data();
     void entersAndSeeds();
     void danglingLinkIsNotReplaced();
+    void tableThatAppearsDuringTheCopyIsKept();
     void folderThatCannotBeMadeIsReported();
     void folderIsInLocalApplicationData();
 };
@@ -83,6 +126,31 @@ void PlayerFolderTest::danglingLinkIsNotReplaced() {
     QCOMPARE(EnterPlayerFolder(place.file("Keldro"), place.file("hi.txt")), QString());
     QVERIFY(QFileInfo("hi.txt").isSymLink());
     QVERIFY(!QFileInfo::exists(place.file("elsewhere/hi.txt")));
+#endif
+}
+
+// Another start of the game, or the player, puts a table there while the default is copied.
+void PlayerFolderTest::tableThatAppearsDuringTheCopyIsKept() {
+#ifdef Q_OS_WIN
+    QSKIP("the moment between the check and the copy is reached through the C library's open64");
+#else
+    TempWorkDir place;
+    QVERIFY(QDir().mkpath(place.file("Keldro")));
+    QVERIFY(QDir().mkpath(place.file("program")));
+    place.write("program/hi.txt", kDefault);
+    g_openedPath = QFile::encodeName(place.file("program/hi.txt"));
+    g_onOpen = [&] { place.write("Keldro/hi.txt", kPlayers); };
+    const QString problem = EnterPlayerFolder(place.file("Keldro"), place.file("program/hi.txt"));
+    const bool reached = !g_onOpen;
+    g_onOpen = nullptr;
+    QVERIFY2(reached, "the default table was never opened");
+    QCOMPARE(problem, QString());
+    QCOMPARE(place.read("Keldro/hi.txt"), kPlayers);
+    QCOMPARE(QDir(place.file("Keldro"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"hi.txt"});
+    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+             QFileInfo(place.file("Keldro")).canonicalFilePath());
 #endif
 }
 

@@ -95,6 +95,8 @@ private slots:
     void turnsAndStatesAreSaid();
     void gameOverSaysScoreOnceTheBoxIsGone_data();
     void gameOverSaysScoreOnceTheBoxIsGone();
+    void gameOverWaitsForTheWindow_data();
+    void gameOverWaitsForTheWindow();
     void keysSayTheStateAndReachTheNameBox();
 };
 
@@ -286,6 +288,8 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone_data() {
                                 << "Column 4 closed, Game over, score 1, a new best" + next;
     QTest::newRow("below the best")
         << kAnnTable << "Column 4 closed, Game over, score 1, best 30" + next;
+    QTest::newRow("equal to the best") << QByteArray("last,Eve\r\nEve,1\r\n")
+                                       << "Column 4 closed, Game over, score 1, best 1" + next;
 }
 
 void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
@@ -313,6 +317,68 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QString, said);
     QTRY_VERIFY(!Said().isEmpty() && Said().last() == said);
     QCOMPARE(Said().count(said), 1);
+}
+
+void ToldEventsTest::gameOverWaitsForTheWindow_data() {
+    QTest::addColumn<bool>("newer");  // something else is said as the window comes back
+    QTest::newRow("said once the window is back") << false;
+    QTest::newRow("dropped for newer text") << true;
+}
+
+// The player went to another window while the game-over box was open: the summary waits until
+// the game's window is active again, and a text said meanwhile makes it stale.
+void ToldEventsTest::gameOverWaitsForTheWindow() {
+    QFETCH(bool, newer);
+    GameFixture game(kAnnTable);
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QWidget other;
+    other.setWindowTitle("Another program");
+    other.resize(200, 100);
+    game.boxes.queue(mbOK);
+    game.boxes.whileOpen = [&](const MessageRequest&) { ShowAndActivate(other); };
+    Log().clear();
+    for (int c = 0; c < kColumns; ++c) {
+        for (int i = 0; i < 9; ++i) {
+            game.drop(9, c);
+        }
+    }
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QVERIFY(!w.isActiveWindow());
+    QTest::qWait(200);
+    const QString over =
+        "Column 4 closed, Game over, score 0, best 30. For a new game: Game, New, or Control N";
+    QVERIFY2(!Said().contains(over), qPrintable(Said().join('|')));
+
+    // F5 as the window comes back: after the activation, before the summary's turn.
+    struct Pressed : QObject {
+        TfKeldro& w;
+        explicit Pressed(TfKeldro& window) : w(window) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::ActivationChange && w.isActiveWindow()) {
+                QTimer::singleShot(0, &w, [this] { QTest::keyClick(&w, Qt::Key_F5); });
+                w.removeEventFilter(this);
+            }
+            return false;
+        }
+    } pressed(w);
+    if (newer) {
+        w.installEventFilter(&pressed);
+    }
+    Log().clear();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (newer) {
+        QTRY_COMPARE(Said().size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(Said().size(), 1);
+        QVERIFY2(Said().first().startsWith("Nothing drawn yet; column 1 closed;"),
+                 qPrintable(Said().first()));
+    } else {
+        QTRY_COMPARE(Said(), QStringList{over});
+        QTest::qWait(200);
+        QCOMPARE(Said(), QStringList{over});
+    }
 }
 
 void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {

@@ -5,7 +5,8 @@
 // linked with the system calls wrapped (see CMakeLists.txt), and a wrapper, once armed, acts at
 // exactly the moment under test: a file that grows while it is read, a table swapped for a FIFO
 // between its check and its open, a scratch file that comes back each time it is removed, a
-// second saver that finds the folder locked.
+// second saver that finds the folder locked, a rename that fails, a signal that cuts a read or a
+// write short.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -33,6 +34,9 @@ std::function<void(int fd)> g_onRead;                       // before a read of 
 std::function<void(int dir, const char* name)> g_onOpen;    // before a table is opened
 std::function<void(int dir, const char* name)> g_onUnlink;  // after a removal
 std::function<void()> g_onBusy;                             // a lock found taken
+std::function<int()> g_onRename;  // before the rename over the table: the errno to fail with
+int g_readInterruptions = 0;      // reads to cut short by a signal before any byte came
+int g_writeInterruptions = 0;     // likewise writes
 
 bool IsTable(const char* name) {
     const char* slash = std::strrchr(name, '/');
@@ -43,6 +47,8 @@ bool IsTable(const char* name) {
 
 extern "C" {
 ssize_t __real_read(int fd, void* buffer, size_t size);
+ssize_t __real_write(int fd, const void* buffer, size_t size);
+int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
 int __real_openat(int dir, const char* name, int flags, ...);
 int __real___openat_2(int dir, const char* name, int flags);
 int __real_unlinkat(int dir, const char* name, int flags);
@@ -54,7 +60,33 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size) {
         g_onRead = nullptr;
         action(fd);
     }
+    if (g_readInterruptions > 0) {
+        --g_readInterruptions;
+        errno = EINTR;
+        return -1;
+    }
     return __real_read(fd, buffer, size);
+}
+
+ssize_t __wrap_write(int fd, const void* buffer, size_t size) {
+    if (g_writeInterruptions > 0) {
+        --g_writeInterruptions;
+        errno = EINTR;
+        return -1;
+    }
+    return __real_write(fd, buffer, size);
+}
+
+int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to) {
+    if (g_onRename && IsTable(to)) {
+        const auto action = std::move(g_onRename);
+        g_onRename = nullptr;
+        if (const int error = action(); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+    return __real_renameat(fromDir, from, toDir, to);
 }
 
 static void BeforeOpen(int dir, const char* name, int flags) {
@@ -167,20 +199,119 @@ TEST(Seams, AFileThatGrowsWhileReadIsHeldToTheLimit) {
     }
 }
 
-TEST(Seams, ATableSwappedForAFifoAfterItsCheckIsRefusedOnceOpen) {
+TEST(Seams, ATableSwappedAfterItsCheckIsRefusedOnceOpen) {
+    // What another user may put at the name between the check and the open: the system's own
+    // words for each ("No such device or address", "Too many levels of symbolic links") would
+    // tell the player nothing.
+    const struct {
+        const char* kind;
+        fs::file_type type;
+        bool reads;  // a read follows a link: it is the folder owner's own
+    } cases[] = {
+        {"fifo", fs::file_type::fifo, true},
+        {"socket", fs::file_type::socket, true},
+        {"link", fs::file_type::symlink, false},
+    };
+    for (const auto& c : cases) {
+        for (const Operation& operation : Operations()) {
+            if (!operation.writes && !c.reads) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(operation.label) + ", " + c.kind);
+            TempDir dir;
+            WriteBytes(dir / "hi.txt", kTable);
+            WriteBytes(dir / "other.txt", "not a table");
+            g_onOpen = [&](int, const char*) {
+                fs::remove(dir / "hi.txt");
+                switch (c.type) {
+                    case fs::file_type::fifo:
+                        ASSERT_TRUE(MakeFifo(dir / "hi.txt"));
+                        break;
+                    case fs::file_type::socket:
+                        ASSERT_TRUE(MakeSocket(dir / "hi.txt"));
+                        break;
+                    default:
+                        fs::create_symlink("other.txt", dir / "hi.txt");
+                }
+            };
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
+            g_onOpen = nullptr;
+            EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), c.type);
+            EXPECT_EQ(ReadBytes(dir / "other.txt"), "not a table");
+            EXPECT_EQ(dir.Entries(), (Lines{"hi.txt", "other.txt"}));
+        }
+    }
+}
+
+TEST(Seams, AFailedRenameIsReportedAndRemovesOnlyTheSavesOwnScratchFile) {
+    // The rename fails (a full folder); or something else stood at the scratch name by then,
+    // which the clean-up must leave alone: it is no file of this save's.
+    const struct {
+        const char* label;
+        const char* swappedIn;  // what stands at hi.tmp when the rename fails; null: the save's
+        Lines left;
+    } cases[] = {
+        {"own scratch file", nullptr, {"hi.txt"}},
+        {"another's file", "another's", {"hi.tmp", "hi.txt"}},
+    };
+    for (const auto& c : cases) {
+        for (const Operation& operation : Operations()) {
+            if (!operation.writes) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(operation.label) + ", " + c.label);
+            TempDir dir;
+            WriteBytes(dir / "hi.txt", kTable);
+            g_onRename = [&] {
+                if (c.swappedIn != nullptr) {
+                    // Made while the save's file still stands, so it is surely another file.
+                    WriteBytes(dir / "theirs", c.swappedIn);
+                    fs::rename(dir / "theirs", dir / "hi.tmp");
+                }
+                return ENOSPC;
+            };
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Disk Full");
+            EXPECT_FALSE(g_onRename) << "no rename over the table";
+            g_onRename = nullptr;
+            EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
+            EXPECT_EQ(dir.Entries(), c.left);
+            if (c.swappedIn != nullptr) {
+                EXPECT_EQ(ReadBytes(dir / "hi.tmp"), c.swappedIn);
+            }
+        }
+    }
+}
+
+TEST(Seams, AReadOrWriteCutShortByASignalIsTriedAgain) {
+    // A signal that arrives while the table is read or written (a timer, a resize, a debugger)
+    // makes the call return EINTR with nothing done: no error of the file's, and the same table
+    // as an uninterrupted save makes.
     for (const Operation& operation : Operations()) {
         SCOPED_TRACE(operation.label);
+        TempDir plain;
+        WriteBytes(plain / "hi.txt", kTable);
+        operation.run(plain);
         TempDir dir;
         WriteBytes(dir / "hi.txt", kTable);
-        g_onOpen = [&](int, const char*) {
-            fs::remove(dir / "hi.txt");
-            ASSERT_TRUE(MakeFifo(dir / "hi.txt"));
-        };
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "Access denied");
-        g_onOpen = nullptr;
-        EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), fs::file_type::fifo);
+        g_readInterruptions = 2;
+        g_writeInterruptions = operation.writes ? 2 : 0;
+        EXPECT_NO_THROW(operation.run(dir));
+        EXPECT_EQ(g_readInterruptions, 0) << "the table was not read";
+        EXPECT_EQ(g_writeInterruptions, 0) << "the table was not written";
+        g_readInterruptions = g_writeInterruptions = 0;
+        EXPECT_EQ(ReadBytes(dir / "hi.txt"), ReadBytes(plain / "hi.txt"));
         EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
     }
+    // What the read found, too: an interrupted read is no end of the file.
+    TempDir dir;
+    WriteBytes(dir / "hi.txt", kTable);
+    g_readInterruptions = 2;
+    std::string name = "Bob";
+    std::int32_t score = 0;
+    EXPECT_NO_THROW(score = hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name));
+    EXPECT_EQ(score, 12);
+    EXPECT_EQ(g_readInterruptions, 0);
+    g_readInterruptions = 0;
 }
 
 TEST(Seams, AScratchFileThatComesBackEachTimeItIsRemovedRefusesTheSave) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -17,11 +18,15 @@
 #include "tests/support/file_bytes.h"
 
 #ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #endif
 
@@ -32,6 +37,59 @@ inline bool RunningAsRoot() {
     return false;
 #else
     return ::geteuid() == 0;
+#endif
+}
+
+// Runs `body` as a user whom file modes bind. Root is bound by none, and CI runs as root: there
+// the body runs in a process of its own as a user id no account has, which is given `dir` and
+// everything in it first. Its failures are printed as it goes and count for the calling test,
+// which is skipped when that cannot be done; nothing of the test may follow the call.
+inline void AsUnprivileged([[maybe_unused]] const fs::path& dir,
+                           const std::function<void()>& body) {
+    if (!RunningAsRoot()) {
+        body();
+        return;
+    }
+#ifndef _WIN32
+    uid_t user = 61500;
+    while (::getpwuid(user) != nullptr || ::getgrgid(gid_t(user)) != nullptr) {
+        ++user;
+    }
+    std::error_code error;
+    bool given = ::lchown(dir.c_str(), user, gid_t(user)) == 0;
+    for (auto it = fs::recursive_directory_iterator(dir, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        given = given && ::lchown(it->path().c_str(), user, gid_t(user)) == 0;
+    }
+    if (!given || error) {
+        GTEST_SKIP() << "cannot give the test's folder to user " << user;
+    }
+    std::fflush(nullptr);  // or the child prints the parent's pending output again
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(user) != 0) {
+            _exit(77);
+        }
+        int code = 0;
+        try {
+            body();
+            code = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (const std::exception& e) {
+            std::printf("exception: %s\n", e.what());
+            code = 1;
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        GTEST_SKIP() << "cannot start a process as user " << user;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot become user " << user;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "failed as user " << user << " (status " << status << ")";
 #endif
 }
 

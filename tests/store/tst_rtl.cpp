@@ -227,12 +227,31 @@ TEST(Trim, StripsCodesUpTo32AtBothEnds) {
 }
 
 TEST(TickCount, CountsMilliseconds) {
-    const std::uint32_t before = rtl::TickCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::uint32_t elapsed = rtl::TickCount() - before;  // unsigned: right across a wrap
-    // Wide bounds: this checks the unit, not the clock's precision.
-    EXPECT_GE(elapsed, 150u);
-    EXPECT_LT(elapsed, 60000u);
+    // Each tick count is read between two readings of the system's steady clock, so it is known
+    // to the millisecond however loaded the machine; the readings span more than a second, so the
+    // seconds are counted as well as their fractions.
+    using Clock = std::chrono::steady_clock;
+#ifdef _WIN32
+    const std::int64_t slack = 40;  // GetTickCount64 moves in steps of 10 to 16 ms
+#else
+    const std::int64_t slack = 2;  // each end cut to whole milliseconds
+#endif
+    const auto ms = [](Clock::duration d) {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    const Clock::time_point firstBefore = Clock::now();
+    const std::uint32_t first = rtl::TickCount();
+    const Clock::time_point firstAfter = Clock::now();
+    for (int sample = 1; sample <= 6; ++sample) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(230));
+        const Clock::time_point before = Clock::now();
+        const std::uint32_t now = rtl::TickCount();
+        const Clock::time_point after = Clock::now();
+        const std::int64_t elapsed = std::uint32_t(now - first);  // unsigned: right across a wrap
+        SCOPED_TRACE("after " + std::to_string(ms(before - firstAfter)) + " ms");
+        EXPECT_GE(elapsed, ms(before - firstAfter) - slack);
+        EXPECT_LE(elapsed, ms(after - firstBefore) + slack);
+    }
 }
 
 }  // namespace

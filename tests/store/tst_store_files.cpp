@@ -56,6 +56,15 @@ protected:
         return all;
     }
     static std::vector<hs::Row> Grid() { return std::vector<hs::Row>(hs::kMaxPlayers); }
+    // Each write is refused as the run time refuses it, and the table stays as it was.
+    void ExpectWritesDenied() {
+        for (auto& [label, operation] : WritingOperations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(ReadBytes(file_), annBob_);
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    }
 
     TempDir dir_;
     fs::path file_ = dir_ / "hi.txt";
@@ -161,36 +170,24 @@ TEST_F(StoreFiles, ScratchFileInAMissingDirectoryLeavesTheFileAlone) {
 }
 
 TEST_F(StoreFiles, ReadOnlyFileIsAccessDeniedAndUnchanged) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may write any file whatever its mode";
-    }
-    WriteBytes(file_, annBob_);
-    RemoveWritePermission(file_);
-    std::string name;
-    EXPECT_EQ(Read(name), 30);  // reading still works
-    for (auto& [label, operation] : WritingOperations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(ReadBytes(file_), annBob_);
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
-    }
+    AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        RemoveWritePermission(file_);
+        std::string name;
+        EXPECT_EQ(Read(name), 30);  // reading still works
+        ExpectWritesDenied();
+    });
 }
 
 TEST_F(StoreFiles, ReadOnlyDirectoryIsAccessDeniedAndUnchanged) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may create files in any directory whatever its mode";
-    }
-    WriteBytes(file_, annBob_);
-    RemoveWritePermission(dir_.path());
-    for (auto& [label, operation] : WritingOperations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(ReadBytes(file_), annBob_);
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
-    }
+    AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        RemoveWritePermission(dir_.path());
+        ExpectWritesDenied();
+    });
 #endif
 }
 
@@ -198,16 +195,15 @@ TEST_F(StoreFiles, UnreadableFileIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root reads files whatever their mode";
-    }
-    WriteBytes(file_, annBob_);
-    fs::permissions(file_, fs::perms::none);
-    for (auto& [label, operation] : Operations()) {
-        SCOPED_TRACE(label);
-        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
-        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
-    }
+    AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, annBob_);
+        fs::permissions(file_, fs::perms::none);
+        for (auto& [label, operation] : Operations()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Access denied");
+            EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+        }
+    });
 #endif
 }
 
@@ -360,6 +356,34 @@ std::string RunOperation(int which, const fs::path& dir) {
     return ReadBytes(dir / "hi.txt");
 }
 const char* const kOperationNames[] = {"read", "save", "store"};
+
+// hi.txt, then links/1 to links/<count - 1>, each a link to the next, the last to
+// links/table.txt.
+std::function<std::string(const TempDir&)> Chain(int count) {
+    return [count](const TempDir& dir) {
+        fs::create_directory(dir / "links");
+        WriteBytes(dir / "links" / "table.txt", kTable);
+        for (int link = 1; link < count; ++link) {
+            fs::create_symlink(link + 1 < count ? std::to_string(link + 1) : "table.txt",
+                               dir / "links" / std::to_string(link));
+        }
+        fs::create_symlink(count > 1 ? "links/1" : "links/table.txt", dir / "hi.txt");
+        return std::string();
+    };
+}
+void ChainKept(const TempDir& dir, bool) {
+    EXPECT_TRUE(fs::is_symlink(dir / "hi.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "1"));
+    EXPECT_EQ(fs::symlink_status(dir / "links" / "table.txt").type(), fs::file_type::regular);
+    EXPECT_FALSE(fs::exists(dir / "links" / "hi.tmp"));
+}
+const char* const kTooManyLinks = "Too many levels of symbolic links";
+
+// Whether a path, its links followed, is a regular file; false where the links do not end.
+bool IsRegular(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
 
 TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
     const auto table = [](const TempDir& dir) {
@@ -514,6 +538,11 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
              EXPECT_FALSE(fs::exists(dir / "a" / "hi.tmp"));
              EXPECT_FALSE(fs::exists(dir / "b" / "hi.tmp"));
          }},
+        // As many links in a row as the system itself follows, and one more.
+        {"hi.txt reaches its table through 5 links", Chain(5), nullptr, nullptr, ChainKept},
+        {"hi.txt reaches its table through 40 links", Chain(40), nullptr, nullptr, ChainKept},
+        {"hi.txt reaches its table through 41 links", Chain(41), kTooManyLinks, kTooManyLinks,
+         ChainKept},
     };
     for (const Planted& c : cases) {
         for (int which = 0; which < 3; ++which) {
@@ -530,7 +559,7 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
             }
             const std::vector<std::string> before = dir.Entries();
             const std::string bytesBefore =
-                fs::is_regular_file(dir / "hi.txt") ? ReadBytes(dir / "hi.txt") : std::string();
+                IsRegular(dir / "hi.txt") ? ReadBytes(dir / "hi.txt") : std::string();
             const char* error = c.readError != nullptr ? c.readError
                                 : which > 0            ? c.writeError
                                                        : nullptr;
@@ -538,7 +567,7 @@ TEST(PlantedFiles, NothingPlantedReceivesTheTableAndNothingBlocks) {
                 EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { RunOperation(which, dir.path()); }),
                           error);
                 EXPECT_EQ(dir.Entries(), before);
-                if (fs::is_regular_file(dir / "hi.txt")) {
+                if (IsRegular(dir / "hi.txt")) {
                     EXPECT_EQ(ReadBytes(dir / "hi.txt"), bytesBefore);
                 }
             } else {

@@ -124,14 +124,13 @@ TEST(ReadTextLines, UnreadableFileIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "file modes do not forbid reading on Windows";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root reads files whatever their mode";
-    }
     TempDir dir;
-    WriteBytes(dir / "hi.txt", "last,Ann\r\n");
-    fs::permissions(dir / "hi.txt", fs::perms::none);
-    EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
-              "Access denied");
+    AsUnprivileged(dir.path(), [&] {
+        WriteBytes(dir / "hi.txt", "last,Ann\r\n");
+        fs::permissions(dir / "hi.txt", fs::perms::none);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+                  "Access denied");
+    });
 #endif
 }
 
@@ -241,29 +240,27 @@ TEST_F(ReplaceTextFile, TargetThatIsADirectoryIsAccessDenied) {
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyTargetIsAccessDenied) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may write any file whatever its mode";
-    }
-    // Read-only by mode on POSIX, by the read-only attribute on Windows.
-    WriteBytes(file_, old_);
-    RemoveWritePermission(file_);
-    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
-    EXPECT_EQ(ReadBytes(file_), old_);
-    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    AsUnprivileged(dir_.path(), [&] {
+        // Read-only by mode on POSIX, by the read-only attribute on Windows.
+        WriteBytes(file_, old_);
+        RemoveWritePermission(file_);
+        EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+        EXPECT_EQ(ReadBytes(file_), old_);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    });
 }
 
 TEST_F(ReplaceTextFile, ReadOnlyDirectoryIsAccessDenied) {
 #ifdef _WIN32
     GTEST_SKIP() << "a read-only directory on Windows still takes new files";
 #else
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may create files in any directory whatever its mode";
-    }
-    WriteBytes(file_, old_);
-    RemoveWritePermission(dir_.path());
-    EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
-    EXPECT_EQ(ReadBytes(file_), old_);
-    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    AsUnprivileged(dir_.path(), [&] {
+        WriteBytes(file_, old_);
+        RemoveWritePermission(dir_.path());
+        EXPECT_EQ(ReplaceFailure({"new"}), "Access denied");
+        EXPECT_EQ(ReadBytes(file_), old_);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    });
 #endif
 }
 
