@@ -992,19 +992,20 @@ void Update(const std::string& path, const std::string& tmpPath, const LinesChan
         }
         WriteAll(file, bytes);
         Flush(file.get());
-        if (!file.Close()) {
-            Fail(errno);
-        }
         if (::renameat(scratchDir, scratch.c_str(), dir.get(), table.name.c_str()) != 0) {
             Fail(errno);
         }
     } catch (const InOutError&) {
         // Only the scratch file this save made is removed: whatever else stands there is not
-        // ours. One whose status could not be read was made a moment ago, under the lock.
+        // ours. Its handle is still open, so no other file can have taken its number. One whose
+        // status could not be read was made a moment ago, under the lock.
         if (!known || StillThere(scratchDir, scratch, made)) {
             (void)::unlinkat(scratchDir, scratch.c_str(), 0);
         }
         throw;
+    }
+    if (!file.Close()) {
+        Fail(errno);
     }
     // The rename reaches the disk only with its folder: until then a power cut undoes it.
     Flush(dir.get());

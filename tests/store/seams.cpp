@@ -249,10 +249,13 @@ TEST(Seams, AFailedRenameIsReportedAndRemovesOnlyTheSavesOwnScratchFile) {
     const struct {
         const char* label;
         const char* swappedIn;  // what stands at hi.tmp when the rename fails; null: the save's
+        bool removedFirst;      // the save's file removed before the other is made
         Lines left;
     } cases[] = {
-        {"own scratch file", nullptr, {"hi.txt"}},
-        {"another's file", "another's", {"hi.tmp", "hi.txt"}},
+        {"own scratch file", nullptr, false, {"hi.txt"}},
+        {"another's file", "another's", false, {"hi.tmp", "hi.txt"}},
+        // A file system may give a new file the number of one just removed.
+        {"another's file made after the save's went", "another's", true, {"hi.tmp", "hi.txt"}},
     };
     for (const auto& c : cases) {
         for (const Operation& operation : Operations()) {
@@ -263,8 +266,10 @@ TEST(Seams, AFailedRenameIsReportedAndRemovesOnlyTheSavesOwnScratchFile) {
             TempDir dir;
             WriteBytes(dir / "hi.txt", kTable);
             g_onRename = [&] {
+                if (c.removedFirst) {
+                    fs::remove(dir / "hi.tmp");
+                }
                 if (c.swappedIn != nullptr) {
-                    // Made while the save's file still stands, so it is surely another file.
                     WriteBytes(dir / "theirs", c.swappedIn);
                     fs::rename(dir / "theirs", dir / "hi.tmp");
                 }
