@@ -5,18 +5,21 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTableWidgetItem>
 #include <algorithm>
 
 #include "highscores/highscore_file.h"
 #include "highscores/table_edits.h"
+#include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
-TfHighScores* fHighScores = nullptr;
-
 namespace {
+// Goes back to null when the main window takes the dialog with it.
+QPointer<TfHighScores> fHighScores;
+
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 constexpr int kLeft = 234;
@@ -40,8 +43,16 @@ QFont GridFont() {
 }
 }  // namespace
 
+TfHighScores& HighScores() {
+    if (fHighScores.isNull()) {
+        // Made on first use: a dialog few players open is not built, laid out and held
+        // through every start-up.
+        fHighScores = new TfHighScores(fKeldro);
+    }
+    return *fHighScores;
+}
+
 TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
-    fHighScores = this;
     setupUi(this);
     sgHighScores->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sgHighScores->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -54,15 +65,10 @@ TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
     ConnectGuarded(btReset, &QPushButton::clicked, this, &TfHighScores::btResetClick);
     ConnectGuarded(btClose, &QPushButton::clicked, this, &TfHighScores::btCloseClick);
     ConnectGuarded(btCancel, &QPushButton::clicked, this, &TfHighScores::btCancelClick);
+    ApplyLook();
 }
 
-// The fonts are looked up when the dialog is first shown: finding Consolas or its fallback is
-// work that start-up need not wait for.
 void TfHighScores::ApplyLook() {
-    if (LookApplied) {
-        return;
-    }
-    LookApplied = true;
     QFont font = this->font();
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -77,7 +83,6 @@ void TfHighScores::ApplyLook() {
 }
 
 void TfHighScores::showEvent(QShowEvent* event) {
-    ApplyLook();
     QDialog::showEvent(event);
     // Only the showing itself: the dialog is activated again each time a message box over it
     // closes, and that must keep the name box and Changed.
@@ -213,7 +218,7 @@ void TfHighScores::SetCell(int row, int column, const std::string& bytes) {
 }
 
 void LoadHighscoreGrid() {
-    TfHighScores& f = *fHighScores;
+    TfHighScores& f = HighScores();
     f.ClearGrid();
     std::vector<std::string> lines = rtl::ReadTextLines(hs::kFileName);
     const std::vector<hs::Row> rows = hs::LoadTable(lines);
@@ -222,7 +227,7 @@ void LoadHighscoreGrid() {
 }
 
 StoredTable StoreHighscoreGrid(const std::string& currentPlayer) {
-    const TfHighScores& f = *fHighScores;
+    const TfHighScores& f = HighScores();
     const hs::StoreResult result =
         hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, currentPlayer);
     return {result.highscore,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // The high-score dialog: shows the table of hi.txt best first, deletes players, resets the table.
-// Created hidden at start-up and shown modally from the main window's Settings menu.
+// Made hidden over the main window when first asked for, kept from then on, and shown modally
+// from the main window's Settings menu.
 #pragma once
 
 #include <QDialog>
@@ -41,21 +42,19 @@ public:
     // grows to `rows`. Each cell is written once.
     void ClearGrid(int rows = hs::kMaxPlayers, const std::vector<hs::Row>& filled = {});
 
-    // Fonts and label sizes, set before the first showing.
-    void ApplyLook();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool LookApplied = false;
+    void ApplyLook();
     std::string CellBytes(int row, int column) const;
     void SetCell(int row, int column, const std::string& bytes);
 };
 
-// The dialog, set before its form is built.
-extern TfHighScores* fHighScores;
+// The dialog: made over the main window the first time it is asked for, and then the same one
+// until the main window goes. The one way to it, so that nothing builds it twice or misses it.
+TfHighScores& HighScores();
 
 // Fills the grid from hi.txt, best first. Throws on a missing file or a score that is no integer.
 void LoadHighscoreGrid();

@@ -96,6 +96,7 @@ private slots:
     void layout_data();
     void layout();
     void windowAndGrid();
+    void madeOnFirstOpeningAndKept();
     void shownAtItsPlaceWithCloseFocused();
     void tabOrder();
     void loadOrderAndPadding_data();
@@ -152,10 +153,10 @@ void HighScoresDialogTest::layout() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     GameFixture game;
-    fHighScores->show();  // the look as the player sees it
-    auto* widget = fHighScores->findChild<QWidget*>(name);
+    HighScores().show();  // the look as the player sees it
+    auto* widget = HighScores().findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->parentWidget(), static_cast<QWidget*>(fHighScores));
+    QCOMPARE(widget->parentWidget(), static_cast<QWidget*>(&HighScores()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         // A label takes the size of its caption in the font at hand.
         QCOMPARE(label->pos(), geometry.topLeft());
@@ -177,7 +178,7 @@ void HighScoresDialogTest::layout() {
 
 void HighScoresDialogTest::windowAndGrid() {
     GameFixture game;
-    TfHighScores& d = *fHighScores;
+    TfHighScores& d = HighScores();
     QCOMPARE(d.parentWidget(), static_cast<QWidget*>(&game.w()));
     QVERIFY(d.isHidden());
     QCOMPARE(d.windowTitle(), "Keldro HighScores");
@@ -186,7 +187,7 @@ void HighScoresDialogTest::windowAndGrid() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
-    d.show();  // its fonts are looked up when it is first shown
+    d.show();  // the look as the player sees it
     QCOMPARE(d.font().pixelSize(), 17);
     QCOMPARE(d.edName->font().pixelSize(), 17);
     QCOMPARE(d.Label1->font().pixelSize(), 17);
@@ -219,6 +220,64 @@ void HighScoresDialogTest::windowAndGrid() {
     // Names and scores are never cut short with an ellipsis nor wrapped.
     QCOMPARE(grid.textElideMode(), Qt::ElideNone);
     QVERIFY(!grid.wordWrap());
+}
+
+// Start-up builds no dialog; the first opening makes it, and every later one shows that same
+// dialog, hidden in between with the grid as it was left. A new main window starts without one.
+void HighScoresDialogTest::madeOnFirstOpeningAndKept() {
+    GameFixture game(kThree);
+    const auto dialogs = [] {
+        QList<TfHighScores*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<TfHighScores*>(top)) {
+                found << d;
+            }
+        }
+        return found;
+    };
+    QVERIFY(dialogs().isEmpty());
+
+    // A first opening that cannot load the table shows the error and no dialog.
+    QFile::remove(game.dir.file("hi.txt"));
+    game.boxes.queue(mbOK);
+    QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
+    ExpectErrorReport(game.boxes, "File not found");
+    game.boxes.boxes.clear();
+    game.dir.write("hi.txt", kThree);
+
+    const TfHighScores* first = nullptr;
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        first = &d;
+        Delete(d, "Bob");
+        ClickButton(d.btCancel);
+    }));
+    QCOMPARE(dialogs(), QList<TfHighScores*>{&HighScores()});
+    QCOMPARE(&HighScores(), first);
+    QCOMPARE(HighScores().parentWidget(), static_cast<QWidget*>(&game.w()));
+    QVERIFY(HighScores().isHidden());
+    QCOMPARE(Shown(HighScores()), (QStringList{"Ann|    30", "|", "Cid|     3"}));
+
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QCOMPARE(&d, first);
+        QCOMPARE(d.geometry(), QRect(234, 143, 502, 355));
+        QCOMPARE(d.windowTitle(), "Keldro HighScores");
+        QCOMPARE(Shown(d), (QStringList{"Ann|    30", "Bob|    12", "Cid|     3"}));
+        QCOMPARE(d.edName->text(), "");
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(dialogs().size(), 1);
+    QCOMPARE(game.boxes.boxes.size(), 0);
+    QCOMPARE(game.table(), kThree);
+
+    DestroyWindows();
+    QVERIFY(dialogs().isEmpty());
+    CreateWindows();
+    QVERIFY(dialogs().isEmpty());
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QCOMPARE(d.parentWidget(), static_cast<QWidget*>(&game.w()));
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(dialogs().size(), 1);
 }
 
 void HighScoresDialogTest::shownAtItsPlaceWithCloseFocused() {
@@ -612,7 +671,7 @@ void HighScoresDialogTest::missingFileAtOpen() {
     game.boxes.queue(mbOK);
     QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
     ExpectErrorReport(game.boxes, "File not found");
-    QVERIFY(fHighScores->isHidden());
+    QVERIFY(HighScores().isHidden());
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
@@ -639,7 +698,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
     game.boxes.queue(mbOK);
     QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
     ExpectErrorReport(game.boxes, message);
-    QVERIFY(fHighScores->isHidden());
+    QVERIFY(HighScores().isHidden());
     QCOMPARE(game.table(), table);
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
