@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     const double first = TimedOpening(watch);
     const double second = TimedOpening(watch);
     std::printf("%s table, %zu bytes, %d rows: first opening %.1f ms, second %.1f ms, %d boxes\n",
-                limit ? "limit" : "default", bytes.size(), HighScores().sgHighScores->rowCount(),
-                first, second, boxes);
+                limit ? "limit" : "default", bytes.size(), HighScores().DataRows(), first, second,
+                boxes);
     DestroyWindows();
     return first < 0 || second < 0 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 #include <functional>
@@ -23,10 +24,9 @@ const QByteArray kThree = "last,Ann\r\nAnn,30\r\nBob,12\r\nCid,3\r\n";
 // The rows as shown, "name|score" each, up to the last filled one.
 QStringList Shown(const TfHighScores& d) {
     QStringList rows;
-    for (int r = 0; r < d.sgHighScores->rowCount(); ++r) {
-        const QTableWidgetItem* name = d.sgHighScores->item(r, 0);
-        const QTableWidgetItem* score = d.sgHighScores->item(r, 1);
-        rows << (name ? name->text() : QString()) + '|' + (score ? score->text() : QString());
+    const QAbstractItemModel& grid = *d.sgHighScores->model();
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        rows << grid.index(r, 0).data().toString() + '|' + grid.index(r, 1).data().toString();
     }
     while (!rows.isEmpty() && rows.last() == "|") {
         rows.removeLast();
@@ -97,6 +97,7 @@ private slots:
     void layout();
     void windowAndGrid();
     void madeOnFirstOpeningAndKept();
+    void editsReachTheScreen();
     void shownAtItsPlaceWithCloseFocused();
     void tabOrder();
     void loadOrderAndPadding_data();
@@ -194,13 +195,13 @@ void HighScoresDialogTest::windowAndGrid() {
     QVERIFY(d.Label1->font().bold());
     QVERIFY(!d.Label2->font().bold());
 
-    QTableWidget& grid = *d.sgHighScores;
-    QCOMPARE(grid.columnCount(), 2);
-    QCOMPARE(grid.rowCount(), 25);
+    QTableView& grid = *d.sgHighScores;
+    QCOMPARE(grid.model()->columnCount(), 2);
+    QCOMPARE(grid.model()->rowCount(), 25);
     QCOMPARE(grid.columnWidth(0), 120);
     QCOMPARE(grid.columnWidth(1), 120);
-    QCOMPARE(grid.horizontalHeaderItem(0)->text(), "Name");
-    QCOMPARE(grid.horizontalHeaderItem(1)->text(), "Highscore");
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), "Highscore");
     QVERIFY(!grid.horizontalHeader()->isHidden());
     QVERIFY(grid.verticalHeader()->isHidden());
     QCOMPARE(grid.font().pixelSize(), 17);
@@ -280,6 +281,44 @@ void HighScoresDialogTest::madeOnFirstOpeningAndKept() {
     QCOMPARE(dialogs().size(), 1);
 }
 
+// What Delete and Reset change is what the screen then shows: the dialog's pixels as sent to
+// the window system, not a fresh rendering of the grid.
+void HighScoresDialogTest::editsReachTheScreen() {
+    GameFixture game(kThree);
+    game.boxes.queue(mbOK);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTableView& grid = *d.sgHighScores;
+        const auto onScreen = [&](int row) {
+            // The row's cells as far as the view shows them, the scroll bar left out.
+            const QRect cells = grid.visualRect(grid.model()->index(row, 0))
+                                    .united(grid.visualRect(grid.model()->index(row, 1)))
+                                    .intersected(grid.viewport()->rect());
+            const QRect inWindow(grid.viewport()->mapTo(&d, cells.topLeft()), cells.size());
+            return d.screen()
+                ->grabWindow(d.winId(), inWindow.x(), inWindow.y(), inWindow.width(),
+                             inWindow.height())
+                .toImage();
+        };
+        const int emptyRow = 5;  // on screen without scrolling
+        QTRY_VERIFY(!onScreen(emptyRow).isNull() && onScreen(0) != onScreen(emptyRow));
+        QVERIFY(onScreen(1) != onScreen(emptyRow));
+        const QImage ann = onScreen(0);
+
+        Delete(d, "Bob");
+        QTRY_COMPARE(onScreen(1), onScreen(emptyRow));
+        QCOMPARE(onScreen(0), ann);
+        QVERIFY(onScreen(2) != onScreen(emptyRow));
+
+        ClickButton(d.btReset);
+        QTRY_VERIFY(onScreen(0) != ann);
+        QVERIFY(onScreen(0) != onScreen(emptyRow));
+        QTRY_COMPARE(onScreen(2), onScreen(emptyRow));
+        QCOMPARE(Shown(d), QStringList{"Blib|     0"});
+        ClickButton(d.btCancel);
+    }));
+}
+
 void HighScoresDialogTest::shownAtItsPlaceWithCloseFocused() {
     GameFixture game;
     game.w().show();
@@ -344,7 +383,7 @@ void HighScoresDialogTest::loadOrderAndPadding() {
     int rowCount = 0;
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         shown = Shown(d);
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         ClickButton(d.btClose);
     }));
     QTEST(shown, "rows");
@@ -752,7 +791,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
     int rowCount = 0;
     QStringList shown;
     QVERIFY(OpenDialog([&](TfHighScores& d) {
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         shown = Shown(d);
         Delete(d, "P05");
         ClickButton(d.btClose);
@@ -776,7 +815,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
     // A smaller table later gives the grid its 25 rows back.
     game.dir.write("hi.txt", kThree);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         shown = Shown(d);
         ClickButton(d.btClose);
     }));
