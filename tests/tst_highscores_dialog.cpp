@@ -287,7 +287,10 @@ void HighScoresDialogTest::editsReachTheScreen() {
     GameFixture game(kThree);
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
+        // Active, and the repaint that activation makes done: it would hide a missed update.
         QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_VERIFY(d.isActiveWindow());
+        QCoreApplication::processEvents();
         QTableView& grid = *d.sgHighScores;
         const auto onScreen = [&](int row) {
             // The row's cells as far as the view shows them, the scroll bar left out.
