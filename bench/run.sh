@@ -9,6 +9,8 @@
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
 #   bench/run.sh table [RUNS]     start-up, the dialog's load and its store after a rewrite of the
 #                                 whole table, over tables of 25 to 100,000 lines
+#   bench/run.sh dialog [RUNS]    the high-score dialog's first opening (the one that builds it)
+#                                 and its second, on the default table and one at the size limit
 #   bench/run.sh said [TURNS]     the game's memory over TURNS 1-second turns (default 1000) with
 #                                 Orca running and every draw and result said
 #   bench/run.sh all
@@ -38,6 +40,7 @@ need() {
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
     --target keldro keldro_bare bench_turns bench_ticks bench_table bench_first_paint bench_said \
+    bench_dialog_open \
     >/dev/null
 keldro=$build/keldro
 bare=$build/bench/keldro_bare
@@ -215,6 +218,24 @@ table() {
     done
 }
 
+# Under Xvfb, as a player opens it; one process per run, since only the first opening builds it.
+dialog() {
+    local runs=${1:-11}
+    start_x
+    echo "Settings > Highscores ... to the grid painted, median of $runs runs:"
+    for kind in default limit; do
+        : >"$work/dialog.runs"
+        for _ in $(seq "$runs"); do
+            (cd "$work" && "$build/bench/bench_dialog_open" "$kind" 2>/dev/null) >>"$work/dialog.runs"
+        done
+        local first second
+        first=$(sed 's/.*first opening \([0-9.]*\) ms.*/\1/' "$work/dialog.runs" | median)
+        second=$(sed 's/.*second \([0-9.]*\) ms.*/\1/' "$work/dialog.runs" | median)
+        echo "$(head -n 1 "$work/dialog.runs" | sed 's/:.*//'): first opening $first ms," \
+             "second $second ms: $(ratio "$first" "$second") x"
+    done
+}
+
 # On a desktop of its own with Orca reading it (the end-to-end tests' set-up).
 said() {
     local turns=${1:-1000}
@@ -230,16 +251,18 @@ case $what in
     idle) idle "$arg" ;;
     ticks) ticks ;;
     said) said "$arg" ;;
+    dialog) dialog "$arg" ;;
     all)
         startup
         turns
         idle
         ticks
         table
+        dialog
         said
         ;;
     *)
-        sed -n '4,16p' "$0" >&2
+        sed -n '4,18p' "$0" >&2
         exit 2
         ;;
 esac

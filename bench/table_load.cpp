@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
         clock.restart();
         Guarded([] {
             LoadHighscoreGrid();
-            fHighScores->show();
+            HighScores().show();
             QApplication::processEvents();
         });
         dialog = double(clock.nsecsElapsed()) / 1e6;
-        fHighScores->hide();
+        HighScores().hide();
 
         WriteTable(Table(n, false, 54321));
         clock.restart();

@@ -110,8 +110,9 @@ void TfKeldro::edNameEditingDone(QObject*) {
 void TfKeldro::mSettingsHiClick(QObject*) {
     // A table that cannot be loaded ends the handler here; the dialog is not shown.
     LoadHighscoreGrid();
-    fHighScores->exec();
-    if (fHighScores->Changed) {
+    TfHighScores& dialog = HighScores();
+    dialog.exec();
+    if (dialog.Changed) {
         ShowStoredTable(StoreHighscoreGrid(PlayerName()));
     }
 }

@@ -5,18 +5,20 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShowEvent>
-#include <QTableWidgetItem>
 #include <algorithm>
 
 #include "highscores/highscore_file.h"
 #include "highscores/table_edits.h"
+#include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
-TfHighScores* fHighScores = nullptr;
-
 namespace {
+// Goes back to null when the main window takes the dialog with it.
+QPointer<TfHighScores> fHighScores;
+
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 constexpr int kLeft = 234;
@@ -40,9 +42,19 @@ QFont GridFont() {
 }
 }  // namespace
 
+TfHighScores& HighScores() {
+    if (fHighScores.isNull()) {
+        // Made on first use: a dialog few players open is not built, laid out and held
+        // through every start-up.
+        fHighScores = new TfHighScores(fKeldro);
+    }
+    return *fHighScores;
+}
+
 TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
-    fHighScores = this;
     setupUi(this);
+    Rows = new HighScoreRows(this);
+    sgHighScores->setModel(Rows);
     sgHighScores->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sgHighScores->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ClearGrid();
@@ -54,15 +66,10 @@ TfHighScores::TfHighScores(QWidget* parent) : QDialog(parent, kWindowFlags) {
     ConnectGuarded(btReset, &QPushButton::clicked, this, &TfHighScores::btResetClick);
     ConnectGuarded(btClose, &QPushButton::clicked, this, &TfHighScores::btCloseClick);
     ConnectGuarded(btCancel, &QPushButton::clicked, this, &TfHighScores::btCancelClick);
+    ApplyLook();
 }
 
-// The fonts are looked up when the dialog is first shown: finding Consolas or its fallback is
-// work that start-up need not wait for.
 void TfHighScores::ApplyLook() {
-    if (LookApplied) {
-        return;
-    }
-    LookApplied = true;
     QFont font = this->font();
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -77,7 +84,6 @@ void TfHighScores::ApplyLook() {
 }
 
 void TfHighScores::showEvent(QShowEvent* event) {
-    ApplyLook();
     QDialog::showEvent(event);
     // Only the showing itself: the dialog is activated again each time a message box over it
     // closes, and that must keep the name box and Changed.
@@ -92,10 +98,10 @@ void TfHighScores::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_F5: {
             // The row becomes current after the focus is in, so that its cell is told as focused.
-            const int row = std::max(sgHighScores->currentRow(), 0);
+            const int row = std::max(sgHighScores->currentIndex().row(), 0);
             sgHighScores->setFocus(Qt::ShortcutFocusReason);
             sgHighScores->setCurrentIndex({});
-            sgHighScores->setCurrentCell(row, 0);
+            sgHighScores->setCurrentIndex(Rows->index(row, 0));
             event->accept();
             return;
         }
@@ -119,7 +125,7 @@ void TfHighScores::btDeleteClick(QObject*) {
     // The names as the grid shows them, so that the typed text matches what the player sees.
     std::vector<hs::Row> rows(static_cast<std::size_t>(DataRows()));
     for (int row = 0; row < DataRows(); ++row) {
-        rows[std::size_t(row)].name = ToBytes(sgHighScores->item(row, 0)->text());
+        rows[std::size_t(row)].name = ToBytes(FromBytes(GridRow(row).name));
     }
     const std::vector<hs::Row> shown = rows;
     switch (hs::DeletePlayer(rows, ToBytes(name))) {
@@ -148,7 +154,7 @@ void TfHighScores::btDeleteClick(QObject*) {
 void TfHighScores::btResetClick(QObject*) {
     std::vector<hs::Row> rows(static_cast<std::size_t>(DataRows()));
     hs::ResetTable(rows);
-    ClearGrid(DataRows(), rows);
+    ClearGrid(DataRows(), std::move(rows));
     Changed = true;
 }
 
@@ -162,67 +168,92 @@ void TfHighScores::btCancelClick(QObject*) {
 }
 
 int TfHighScores::DataRows() const {
-    return sgHighScores->rowCount();
+    return Rows->rowCount();
 }
 
-hs::Row TfHighScores::GridRow(int row) const {
-    return {CellBytes(row, 0), CellBytes(row, 1)};
+const hs::Row& TfHighScores::GridRow(int row) const {
+    return Rows->Rows()[std::size_t(row)];
 }
 
-std::vector<hs::Row> TfHighScores::GridRows() const {
-    std::vector<hs::Row> rows;
-    rows.reserve(std::size_t(DataRows()));
-    for (int row = 0; row < DataRows(); ++row) {
-        rows.push_back(GridRow(row));
-    }
-    return rows;
+const std::vector<hs::Row>& TfHighScores::GridRows() const {
+    return Rows->Rows();
 }
 
 void TfHighScores::SetGridRow(int row, const hs::Row& value) {
-    SetCell(row, 0, value.name);
-    SetCell(row, 1, value.score);
+    Rows->SetRow(row, value);
 }
 
-void TfHighScores::ClearGrid(int rows, const std::vector<hs::Row>& filled) {
-    sgHighScores->setRowCount(std::max(rows, hs::kMaxPlayers));
-    for (int row = 0; row < DataRows(); ++row) {
-        SetGridRow(row, std::size_t(row) < filled.size() ? filled[std::size_t(row)] : hs::Row{});
-    }
+void TfHighScores::ClearGrid(int rows, std::vector<hs::Row> filled) {
+    filled.resize(std::size_t(std::max(rows, hs::kMaxPlayers)));
+    Rows->SetRows(std::move(filled));
 }
 
-std::string TfHighScores::CellBytes(int row, int column) const {
-    const QTableWidgetItem* item = sgHighScores->item(row, column);
-    if (item == nullptr) {
+int HighScoreRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int HighScoreRows::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant HighScoreRows::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
-    // The loaded bytes while the text is still theirs; otherwise the text as shown.
-    if (FromBytes(bytes.toStdString()) == item->text()) {
-        return bytes.toStdString();
-    }
-    return ToBytes(item->text());
+    const hs::Row& row = rows_[std::size_t(index.row())];
+    return FromBytes(index.column() == 0 ? row.name : row.score);
 }
 
-void TfHighScores::SetCell(int row, int column, const std::string& bytes) {
-    // A new item, filled before it goes in: the grid hears of the cell once, not three times,
-    // which is most of what the load of a large table costs.
-    auto* item = new QTableWidgetItem(FromBytes(bytes));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(Qt::UserRole, QByteArray::fromStdString(bytes));
-    sgHighScores->setItem(row, column, item);
+QVariant HighScoreRows::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return section == 0 ? QStringLiteral("Name") : QStringLiteral("Highscore");
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags HighScoreRows::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void HighScoreRows::SetRow(int row, const hs::Row& value) {
+    rows_[std::size_t(row)] = value;
+    emit dataChanged(index(row, 0), index(row, 1));
+}
+
+// Rows beyond the old count are inserted and rows past the new count removed, as a grid's row
+// count changes; the rows both hold are told as changed, so the grid keeps its current cell.
+void HighScoreRows::SetRows(std::vector<hs::Row> rows) {
+    const int before = rowCount();
+    const int after = int(rows.size());
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        rows_ = std::move(rows);
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        rows_ = std::move(rows);
+        endRemoveRows();
+    } else {
+        rows_ = std::move(rows);
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0) {
+        emit dataChanged(index(0, 0), index(kept - 1, 1));
+    }
 }
 
 void LoadHighscoreGrid() {
-    TfHighScores& f = *fHighScores;
+    TfHighScores& f = HighScores();
     f.ClearGrid();
     std::vector<std::string> lines = rtl::ReadTextLines(hs::kFileName);
-    const std::vector<hs::Row> rows = hs::LoadTable(lines);
-    f.ClearGrid(int(rows.size()), rows);
+    std::vector<hs::Row> rows = hs::LoadTable(lines);
+    const int count = int(rows.size());
+    f.ClearGrid(count, std::move(rows));
     f.LoadedLines = std::move(lines);
 }
 
 StoredTable StoreHighscoreGrid(const std::string& currentPlayer) {
-    const TfHighScores& f = *fHighScores;
+    const TfHighScores& f = HighScores();
     const hs::StoreResult result =
         hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, currentPlayer);
     return {result.highscore,

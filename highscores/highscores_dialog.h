@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // The high-score dialog: shows the table of hi.txt best first, deletes players, resets the table.
-// Created hidden at start-up and shown modally from the main window's Settings menu.
+// Made hidden over the main window when first asked for, kept from then on, and shown modally
+// from the main window's Settings menu.
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -11,6 +13,28 @@
 #include "forms/ui_highscores.h"
 #include "highscores/store.h"
 #include "platform/dialogs.h"
+
+// The grid's rows as the bytes they were loaded from, so that a name that is not valid UTF-8 is
+// stored back unchanged. A table of any length is taken in one move, and a cell's text is made
+// only when the grid draws or reads it.
+class HighScoreRows : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const std::vector<hs::Row>& Rows() const { return rows_; }
+    void SetRow(int row, const hs::Row& value);
+    void SetRows(std::vector<hs::Row> rows);
+
+private:
+    std::vector<hs::Row> rows_;
+};
 
 class TfHighScores : public QDialog, public Ui::TfHighScores {
     Q_OBJECT
@@ -31,31 +55,27 @@ public:
     void btCloseClick(QObject* Sender);
     void btCancelClick(QObject* Sender);
 
-    // The data rows, the first one at 0. A cell keeps the bytes it was loaded from, so a name
-    // that is not valid UTF-8 is stored back unchanged.
+    // The data rows, the first one at 0, as sgHighScores shows them.
     int DataRows() const;
-    hs::Row GridRow(int row) const;
-    std::vector<hs::Row> GridRows() const;
+    const hs::Row& GridRow(int row) const;
+    const std::vector<hs::Row>& GridRows() const;
     void SetGridRow(int row, const hs::Row& value);
     // Empties the rows, or fills the first ones with `filled`; the grid keeps at least 25 and
-    // grows to `rows`. Each cell is written once.
-    void ClearGrid(int rows = hs::kMaxPlayers, const std::vector<hs::Row>& filled = {});
-
-    // Fonts and label sizes, set before the first showing.
-    void ApplyLook();
+    // grows to `rows`.
+    void ClearGrid(int rows = hs::kMaxPlayers, std::vector<hs::Row> filled = {});
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool LookApplied = false;
-    std::string CellBytes(int row, int column) const;
-    void SetCell(int row, int column, const std::string& bytes);
+    void ApplyLook();
+    HighScoreRows* Rows = nullptr;
 };
 
-// The dialog, set before its form is built.
-extern TfHighScores* fHighScores;
+// The dialog: made over the main window the first time it is asked for, and then the same one
+// until the main window goes. The one way to it, so that nothing builds it twice or misses it.
+TfHighScores& HighScores();
 
 // Fills the grid from hi.txt, best first. Throws on a missing file or a score that is no integer.
 void LoadHighscoreGrid();

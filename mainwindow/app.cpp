@@ -10,18 +10,15 @@
 #include <iterator>
 
 #include "build_info.h"
-#include "highscores/highscores_dialog.h"
 #include "mainwindow/keldro.h"
 
 void CreateWindows() {
     new TfKeldro;
-    new TfHighScores(fKeldro);
 }
 
 void DestroyWindows() {
-    delete fKeldro;  // owns the dialog
+    delete fKeldro;  // and the high-score dialog with it, if it was made
     fKeldro = nullptr;
-    fHighScores = nullptr;
 }
 
 namespace {

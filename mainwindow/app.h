@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// Start-up: both windows built from their forms, the global references set first.
+// Start-up: the main window built from its form, its global reference set first. The high-score
+// dialog is made when first asked for (HighScores()).
 #pragma once
 
 #include <QIcon>
 
-// Creates the main window (fKeldro) and then the hidden high-score dialog (fHighScores).
+// Creates the main window (fKeldro).
 void CreateWindows();
-// Destroys both; the references become null.
+// Destroys it and the high-score dialog, if that was made; the reference becomes null.
 void DestroyWindows();
 
 // The window icon: offered at 16, 32 and 48 logical pixels, each drawn from the program's own

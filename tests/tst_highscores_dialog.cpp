@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 #include <functional>
@@ -23,10 +24,9 @@ const QByteArray kThree = "last,Ann\r\nAnn,30\r\nBob,12\r\nCid,3\r\n";
 // The rows as shown, "name|score" each, up to the last filled one.
 QStringList Shown(const TfHighScores& d) {
     QStringList rows;
-    for (int r = 0; r < d.sgHighScores->rowCount(); ++r) {
-        const QTableWidgetItem* name = d.sgHighScores->item(r, 0);
-        const QTableWidgetItem* score = d.sgHighScores->item(r, 1);
-        rows << (name ? name->text() : QString()) + '|' + (score ? score->text() : QString());
+    const QAbstractItemModel& grid = *d.sgHighScores->model();
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        rows << grid.index(r, 0).data().toString() + '|' + grid.index(r, 1).data().toString();
     }
     while (!rows.isEmpty() && rows.last() == "|") {
         rows.removeLast();
@@ -96,6 +96,8 @@ private slots:
     void layout_data();
     void layout();
     void windowAndGrid();
+    void madeOnFirstOpeningAndKept();
+    void editsReachTheScreen();
     void shownAtItsPlaceWithCloseFocused();
     void tabOrder();
     void loadOrderAndPadding_data();
@@ -153,10 +155,10 @@ void HighScoresDialogTest::layout() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     GameFixture game;
-    fHighScores->show();  // the look as the player sees it
-    auto* widget = fHighScores->findChild<QWidget*>(name);
+    HighScores().show();  // the look as the player sees it
+    auto* widget = HighScores().findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->parentWidget(), static_cast<QWidget*>(fHighScores));
+    QCOMPARE(widget->parentWidget(), static_cast<QWidget*>(&HighScores()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         // A label takes the size of its caption in the font at hand.
         QCOMPARE(label->pos(), geometry.topLeft());
@@ -178,7 +180,7 @@ void HighScoresDialogTest::layout() {
 
 void HighScoresDialogTest::windowAndGrid() {
     GameFixture game;
-    TfHighScores& d = *fHighScores;
+    TfHighScores& d = HighScores();
     QCOMPARE(d.parentWidget(), static_cast<QWidget*>(&game.w()));
     QVERIFY(d.isHidden());
     QCOMPARE(d.windowTitle(), "Keldro HighScores");
@@ -187,20 +189,20 @@ void HighScoresDialogTest::windowAndGrid() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
-    d.show();  // its fonts are looked up when it is first shown
+    d.show();  // the look as the player sees it
     QCOMPARE(d.font().pixelSize(), 17);
     QCOMPARE(d.edName->font().pixelSize(), 17);
     QCOMPARE(d.Label1->font().pixelSize(), 17);
     QVERIFY(d.Label1->font().bold());
     QVERIFY(!d.Label2->font().bold());
 
-    QTableWidget& grid = *d.sgHighScores;
-    QCOMPARE(grid.columnCount(), 2);
-    QCOMPARE(grid.rowCount(), 25);
+    QTableView& grid = *d.sgHighScores;
+    QCOMPARE(grid.model()->columnCount(), 2);
+    QCOMPARE(grid.model()->rowCount(), 25);
     QCOMPARE(grid.columnWidth(0), 120);
     QCOMPARE(grid.columnWidth(1), 120);
-    QCOMPARE(grid.horizontalHeaderItem(0)->text(), "Name");
-    QCOMPARE(grid.horizontalHeaderItem(1)->text(), "Highscore");
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), "Highscore");
     QVERIFY(!grid.horizontalHeader()->isHidden());
     QVERIFY(grid.verticalHeader()->isHidden());
     QCOMPARE(grid.font().pixelSize(), 17);
@@ -220,6 +222,105 @@ void HighScoresDialogTest::windowAndGrid() {
     // Names and scores are never cut short with an ellipsis nor wrapped.
     QCOMPARE(grid.textElideMode(), Qt::ElideNone);
     QVERIFY(!grid.wordWrap());
+}
+
+// Start-up builds no dialog; the first opening makes it, and every later one shows that same
+// dialog, hidden in between with the grid as it was left. A new main window starts without one.
+void HighScoresDialogTest::madeOnFirstOpeningAndKept() {
+    GameFixture game(kThree);
+    const auto dialogs = [] {
+        QList<TfHighScores*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<TfHighScores*>(top)) {
+                found << d;
+            }
+        }
+        return found;
+    };
+    QVERIFY(dialogs().isEmpty());
+
+    // A first opening that cannot load the table shows the error and no dialog.
+    QFile::remove(game.dir.file("hi.txt"));
+    game.boxes.queue(mbOK);
+    QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
+    ExpectErrorReport(game.boxes, "File not found");
+    game.boxes.boxes.clear();
+    game.dir.write("hi.txt", kThree);
+
+    const TfHighScores* first = nullptr;
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        first = &d;
+        Delete(d, "Bob");
+        ClickButton(d.btCancel);
+    }));
+    QCOMPARE(dialogs(), QList<TfHighScores*>{&HighScores()});
+    QCOMPARE(&HighScores(), first);
+    QCOMPARE(HighScores().parentWidget(), static_cast<QWidget*>(&game.w()));
+    QVERIFY(HighScores().isHidden());
+    QCOMPARE(Shown(HighScores()), (QStringList{"Ann|    30", "|", "Cid|     3"}));
+
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QCOMPARE(&d, first);
+        QCOMPARE(d.geometry(), QRect(234, 143, 502, 355));
+        QCOMPARE(d.windowTitle(), "Keldro HighScores");
+        QCOMPARE(Shown(d), (QStringList{"Ann|    30", "Bob|    12", "Cid|     3"}));
+        QCOMPARE(d.edName->text(), "");
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(dialogs().size(), 1);
+    QCOMPARE(game.boxes.boxes.size(), 0);
+    QCOMPARE(game.table(), kThree);
+
+    DestroyWindows();
+    QVERIFY(dialogs().isEmpty());
+    CreateWindows();
+    QVERIFY(dialogs().isEmpty());
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QCOMPARE(d.parentWidget(), static_cast<QWidget*>(&game.w()));
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(dialogs().size(), 1);
+}
+
+// What Delete and Reset change is what the screen then shows: the dialog's pixels as sent to
+// the window system, not a fresh rendering of the grid.
+void HighScoresDialogTest::editsReachTheScreen() {
+    GameFixture game(kThree);
+    game.boxes.queue(mbOK);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        // Active, and the repaint that activation makes done: it would hide a missed update.
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_VERIFY(d.isActiveWindow());
+        QCoreApplication::processEvents();
+        QTableView& grid = *d.sgHighScores;
+        const auto onScreen = [&](int row) {
+            // The row's cells as far as the view shows them, the scroll bar left out.
+            const QRect cells = grid.visualRect(grid.model()->index(row, 0))
+                                    .united(grid.visualRect(grid.model()->index(row, 1)))
+                                    .intersected(grid.viewport()->rect());
+            const QRect inWindow(grid.viewport()->mapTo(&d, cells.topLeft()), cells.size());
+            return d.screen()
+                ->grabWindow(d.winId(), inWindow.x(), inWindow.y(), inWindow.width(),
+                             inWindow.height())
+                .toImage();
+        };
+        const int emptyRow = 5;  // on screen without scrolling
+        QTRY_VERIFY(!onScreen(emptyRow).isNull() && onScreen(0) != onScreen(emptyRow));
+        QVERIFY(onScreen(1) != onScreen(emptyRow));
+        const QImage ann = onScreen(0);
+
+        Delete(d, "Bob");
+        QTRY_COMPARE(onScreen(1), onScreen(emptyRow));
+        QCOMPARE(onScreen(0), ann);
+        QVERIFY(onScreen(2) != onScreen(emptyRow));
+
+        ClickButton(d.btReset);
+        QTRY_VERIFY(onScreen(0) != ann);
+        QVERIFY(onScreen(0) != onScreen(emptyRow));
+        QTRY_COMPARE(onScreen(2), onScreen(emptyRow));
+        QCOMPARE(Shown(d), QStringList{"Blib|     0"});
+        ClickButton(d.btCancel);
+    }));
 }
 
 void HighScoresDialogTest::shownAtItsPlaceWithCloseFocused() {
@@ -286,7 +387,7 @@ void HighScoresDialogTest::loadOrderAndPadding() {
     int rowCount = 0;
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         shown = Shown(d);
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         ClickButton(d.btClose);
     }));
     QTEST(shown, "rows");
@@ -631,7 +732,7 @@ void HighScoresDialogTest::missingFileAtOpen() {
     game.boxes.queue(mbOK);
     QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
     ExpectErrorReport(game.boxes, "File not found");
-    QVERIFY(fHighScores->isHidden());
+    QVERIFY(HighScores().isHidden());
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
@@ -658,7 +759,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
     game.boxes.queue(mbOK);
     QVERIFY(!OpenDialog([](TfHighScores& d) { ClickButton(d.btClose); }));
     ExpectErrorReport(game.boxes, message);
-    QVERIFY(fHighScores->isHidden());
+    QVERIFY(HighScores().isHidden());
     QCOMPARE(game.table(), table);
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
@@ -712,7 +813,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
     int rowCount = 0;
     QStringList shown;
     QVERIFY(OpenDialog([&](TfHighScores& d) {
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         shown = Shown(d);
         Delete(d, "P05");
         ClickButton(d.btClose);
@@ -736,7 +837,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
     // A smaller table later gives the grid its 25 rows back.
     game.dir.write("hi.txt", kThree);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
-        rowCount = d.sgHighScores->rowCount();
+        rowCount = d.sgHighScores->model()->rowCount();
         shown = Shown(d);
         ClickButton(d.btClose);
     }));

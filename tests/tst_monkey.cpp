@@ -329,7 +329,7 @@ private:
         QTimer driver;
         driver.setSingleShot(true);
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (!fHighScores->isVisible()) {
+            if (!HighScores().isVisible()) {
                 return;
             }
             workDialog(++rounds, driver);
@@ -339,7 +339,7 @@ private:
     }
 
     void workDialog(int round, QTimer& driver) {
-        TfHighScores& d = *fHighScores;
+        TfHighScores& d = HighScores();
         auto* name = d.findChild<QLineEdit*>(QStringLiteral("edName"));
         auto* remove = d.findChild<QPushButton*>(QStringLiteral("btDelete"));
         auto* reset = d.findChild<QPushButton*>(QStringLiteral("btReset"));

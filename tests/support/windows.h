@@ -25,15 +25,16 @@ inline bool OpenDialog(const std::function<void(TfHighScores&)>& act) {
     bool leftOpen = false;
     QObject scope;
     QTimer::singleShot(0, &scope, [&] {
-        if (!fHighScores->isVisible()) {
+        TfHighScores& dialog = HighScores();
+        if (!dialog.isVisible()) {
             return;
         }
         shown = true;
-        act(*fHighScores);
-        if (fHighScores->isVisible()) {
+        act(dialog);
+        if (dialog.isVisible()) {
             leftOpen = true;
-            fHighScores->Changed = false;
-            fHighScores->hide();
+            dialog.Changed = false;
+            dialog.hide();
         }
     });
     fKeldro->mSettingsHi->trigger();
