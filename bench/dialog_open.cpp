@@ -6,9 +6,10 @@
 // is chosen as a player does, and the clock runs from the menu item's trigger until the grid has
 // been painted inside the dialog's modal loop. The dialog is closed and opened once more, the
 // same way, for the reference. Run one process per measurement (bench/run.sh dialog).
-// Usage: bench_dialog_open default|limit
+// Usage: bench_dialog_open default|limit|accents
 //   default: the table the game is installed with (last,Blib / Blib,0)
 //   limit:   as many player lines as fit in the largest file the game reads, filled up to it
+//   accents: one name of a letter and combining accents, as many as fit in that file
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,15 @@ std::string LimitTable() {
     }
     bytes.resize(rtl::kMaxTextFileBytes, '\n');  // blank lines: read, and skipped
     return bytes;
+}
+
+// One hand-made name that costs a text layout dearly: a letter under half a million accents.
+std::string AccentsTable() {
+    std::string bytes = "last,Blib\r\na";
+    while (bytes.size() + 2 + 8 <= rtl::kMaxTextFileBytes) {
+        bytes += "\xcc\x81";  // U+0301, combining acute accent
+    }
+    return bytes + ",1\r\n";
 }
 
 // Notes the first paint of the grid's cells after arm(). Installed on the application, since the
@@ -93,14 +103,16 @@ double TimedOpening(PaintWatch& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool limit = argc == 2 && std::strcmp(argv[1], "limit") == 0;
-    if (argc != 2 || (!limit && std::strcmp(argv[1], "default") != 0)) {
-        std::fprintf(stderr, "usage: bench_dialog_open default|limit\n");
+    const std::string kind = argc == 2 ? argv[1] : "";
+    if (kind != "default" && kind != "limit" && kind != "accents") {
+        std::fprintf(stderr, "usage: bench_dialog_open default|limit|accents\n");
         return 2;
     }
     QApplication app(argc, argv);
     BenchFolder folder;
-    const std::string bytes = limit ? LimitTable() : std::string("last,Blib\r\nBlib,0\r\n");
+    const std::string bytes = kind == "limit"     ? LimitTable()
+                              : kind == "accents" ? AccentsTable()
+                                                  : std::string("last,Blib\r\nBlib,0\r\n");
     QFile table(QStringLiteral("hi.txt"));
     table.open(QIODevice::WriteOnly | QIODevice::Truncate);
     table.write(bytes.data(), qint64(bytes.size()));
@@ -123,8 +135,7 @@ int main(int argc, char** argv) {
     const double first = TimedOpening(watch);
     const double second = TimedOpening(watch);
     std::printf("%s table, %zu bytes, %d rows: first opening %.1f ms, second %.1f ms, %d boxes\n",
-                limit ? "limit" : "default", bytes.size(), HighScores().DataRows(), first, second,
-                boxes);
+                kind.c_str(), bytes.size(), HighScores().DataRows(), first, second, boxes);
     DestroyWindows();
     return first < 0 || second < 0 ? 1 : 0;
 }

@@ -223,7 +223,7 @@ dialog() {
     local runs=${1:-11}
     start_x
     echo "Settings > Highscores ... to the grid painted, median of $runs runs:"
-    for kind in default limit; do
+    for kind in default limit accents; do
         : >"$work/dialog.runs"
         for _ in $(seq "$runs"); do
             (cd "$work" && "$build/bench/bench_dialog_open" "$kind" 2>/dev/null) >>"$work/dialog.runs"

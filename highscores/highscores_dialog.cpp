@@ -196,12 +196,39 @@ int HighScoreRows::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+namespace {
+
+// The most characters a cell shows. Far more than its width holds, which the grid elides; a
+// hand-made name of half a million combining accents would take seconds to lay out at each
+// paint. Only the showing is cut: the row keeps its bytes, and the file its name.
+constexpr int kShownCharacters = 256;
+
+QString Shown(const std::string& bytes) {
+    // No character takes more than four bytes: the cut text comes from that many at most.
+    constexpr std::size_t kBytes = 4 * kShownCharacters + 4;
+    if (bytes.size() <= kBytes) {
+        const QString text = FromBytes(bytes);
+        if (text.size() <= kShownCharacters) {
+            return text;
+        }
+    }
+    QString text = FromBytes(bytes.substr(0, kBytes));
+    int cut = kShownCharacters;
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    text.truncate(cut);
+    return text + QChar(0x2026);
+}
+
+}  // namespace
+
 QVariant HighScoreRows::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
     const hs::Row& row = rows_[std::size_t(index.row())];
-    return FromBytes(index.column() == 0 ? row.name : row.score);
+    return Shown(index.column() == 0 ? row.name : row.score);
 }
 
 QVariant HighScoreRows::headerData(int section, Qt::Orientation orientation, int role) const {

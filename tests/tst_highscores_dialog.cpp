@@ -124,6 +124,7 @@ private slots:
     void thirtyPlayersSurvive();
     void markupShowsAsTyped();
     void nameThatIsNotUtf8GoesBackByteForByte();
+    void aLongNameIsShownCutAndStoredWhole();
 };
 
 void HighScoresDialogTest::layout_data() {
@@ -872,6 +873,34 @@ void HighScoresDialogTest::nameThatIsNotUtf8GoesBackByteForByte() {
         ClickButton(d.btClose);
     }));
     QCOMPARE(game.table(), "last,J\xF6rg\r\nAnn,30\r\nJ\xF6rg,7\r\n");
+    ExpectStoredBox(game.boxes);
+}
+
+void HighScoresDialogTest::aLongNameIsShownCutAndStoredWhole() {
+    // A hand-made name of a letter under thousands of accents: shown cut, with the mark that
+    // says so, the same to a screen reader; stored whole.
+    QByteArray accents = "a";
+    for (int i = 0; i < 5000; ++i) {
+        accents += "\xcc\x81";  // U+0301
+    }
+    const QByteArray pair = QByteArray(255, 'z') + "\xf0\x9f\x98\x80tail";  // cut inside U+1F600
+    GameFixture game("last,Ann\r\n" + accents + ",9\r\n" + pair + ",8\r\nAnn,3\r\nBob,1\r\n");
+    game.boxes.queue(mbOK);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        const QAbstractItemModel& grid = *d.sgHighScores->model();
+        const QString first = grid.index(0, 0).data().toString();
+        QCOMPARE(first, QString::fromUtf8(accents).left(256) + QChar(0x2026));
+        QCOMPARE(grid.index(1, 0).data().toString(), QString(255, 'z') + QChar(0x2026));
+        QCOMPARE(grid.index(2, 0).data().toString(), "Ann");
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(d.sgHighScores);
+        QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Name), first);
+        Delete(d, "Bob");
+        ClickButton(d.btClose);
+    }));
+    QCOMPARE(game.table(), "last,Ann\r\n" + accents + ",9\r\n" + pair + ",8\r\nAnn,3\r\n");
     ExpectStoredBox(game.boxes);
 }
 
