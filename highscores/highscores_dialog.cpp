@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscores_dialog.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 
 #include "highscores/highscore_file.h"
 #include "highscores/table_edits.h"
+#include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -143,6 +145,7 @@ void TfHighScores::btDeleteClick(QObject*) {
         }
     }
     Changed = true;
+    Say(QStringLiteral("%1 deleted").arg(name));
 }
 
 void TfHighScores::btResetClick(QObject*) {
@@ -150,6 +153,17 @@ void TfHighScores::btResetClick(QObject*) {
     hs::ResetTable(rows);
     ClearGrid(DataRows(), rows);
     Changed = true;
+    Say(QStringLiteral("table reset"));
+}
+
+void TfHighScores::Say(const QString& text) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (Announcer == nullptr) {
+        Announcer = new TAnnouncer(this);
+    }
+    Announcer->announce(text);
 }
 
 void TfHighScores::btCloseClick(QObject*) {

@@ -12,6 +12,8 @@
 #include "highscores/store.h"
 #include "platform/dialogs.h"
 
+class TAnnouncer;
+
 class TfHighScores : public QDialog, public Ui::TfHighScores {
     Q_OBJECT
 
@@ -50,6 +52,9 @@ protected:
 
 private:
     bool LookApplied = false;
+    // What a screen reader says of a change the grid shows; made when first needed.
+    TAnnouncer* Announcer = nullptr;
+    void Say(const QString& text);
     std::string CellBytes(int row, int column) const;
     void SetCell(int row, int column, const std::string& bytes);
 };
