@@ -97,7 +97,7 @@ QString KeysHelp() {
         "1 to 4: drop the blib into that column\r\n"
         "F6: the blib and its column again\r\n"
         "Ctrl+1 to Ctrl+4: that column's total, blibs and strikes\r\n"
-        "F5: the board in short\r\n"
+        "F5: each column's total and blibs, and the turn length\r\n"
         "F2: the name box\r\n"
         "F1: these keys");
 }
@@ -141,12 +141,15 @@ QString ColumnState(int c, const QString& total, int count, int strikes) {
                               .arg(strikes);
 }
 
-// Said in a few seconds: the blib counts the five-blib rule needs; the strikes and the score
-// are told as they change, and by the column keys.
+// Said in under 6 seconds at a screen reader's usual rate: the totals, the blib counts the
+// five-blib rule needs, and the turn length. The strikes and the score are told as they change,
+// and by the column keys.
 QString Board(const QStringList& columns, std::int32_t interval) {
-    return QStringLiteral("%1, %2 second turns")
+    const int seconds = interval / 1000;
+    return QStringLiteral("%1, %2 %3")
         .arg(columns.join(QStringLiteral(", ")))
-        .arg(interval / 1000);
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
 }
 
 QString BoardColumn(const QString& total, int count, int strikes) {

@@ -281,7 +281,7 @@ if score != 1:
 mark = key("space")
 wait_said("the pause", r"^Paused$", mark)
 mark = key("F5")
-wait_said("the board", r"^empty, empty, empty, empty, 4 second turns$", mark)
+wait_said("the board", r"^empty, empty, empty, empty, 4 seconds$", mark)
 mark = key("space")
 wait_said("the resumption", r"^[1-9] to [1-4]; Running$", mark)
 

@@ -341,7 +341,7 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     TfKeldro& w = game.w();
     ShowIntroduced(w);
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Said(), QStringList({"empty, empty, empty, empty, 4 second turns"}));
+    QCOMPARE(Said(), QStringList({"empty, empty, empty, empty, 4 seconds"}));
     game.drop(5, 0);
     for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 3}) {
         game.drop(v, 2);
@@ -354,7 +354,7 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     w.btStartClick(w.btStart);
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Said(), QStringList({"5 in 1, empty, closed, empty, 4 second turns"}));
+    QCOMPARE(Said(), QStringList({"5 in 1, empty, closed, empty, 4 seconds"}));
 
     // F2 puts the focus in the name box, where the screen reader tells it; pressed there, the
     // key says where the focus is.
