@@ -26,7 +26,9 @@ log_path = os.environ["ORCA_LOG"]
 
 # The utterance is quoted; Orca may add the voice's settings after it.
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?:\{.*\}| voice=\S+)?\s*$")
+BRAILLE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - BRAILLE LINE:  '(.*)'\s*$")
 said = []  # (time, text) of every utterance, without the full stop Orca ends it with
+brailled = []  # every line Orca put on the braille display
 log_offset = 0
 start_of_game = 0
 
@@ -40,6 +42,9 @@ def read_speech():
     log_offset += end
     today = datetime.date.today()
     for line in data[:end].decode("utf-8", "replace").splitlines():
+        b = BRAILLE.match(line)
+        if b:
+            brailled.append(b.group(1))
         m = SPEECH.match(line)
         if m:
             h, mi, s = int(m.group(1)), int(m.group(2)), float(m.group(3))
@@ -330,6 +335,11 @@ for t, text in said[start_of_game:]:
     print("  %s %s" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3], text))
 if code != 0:
     fail("exit code %d" % code)
+# Each message reaches the braille line as well: every draw said was also shown there.
+draws_said = [text for _, text in said[start_of_game:] if DRAW_SAID.search(text)]
+not_brailled = [text for text in draws_said if text not in brailled]
+if not draws_said or not_brailled:
+    fail("draws said but not shown in braille: %s" % not_brailled[:5])
 delays.sort()
 print("%d draws, each said by Orca within %.3f s of the draw (median %.3f s)" % (
     len(delays), delays[-1], delays[len(delays) // 2]))
