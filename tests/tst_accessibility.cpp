@@ -420,10 +420,7 @@ void AccessibilityTest::minimisingPauses() {
 }
 
 void AccessibilityTest::windowsOverTheGameKeepTheClock_data() {
-    QTest::addColumn<QString>("what");
-    for (const QString& what : CoveringWindows()) {
-        QTest::newRow(qPrintable(what)) << what;
-    }
+    AddCoveringWindowRows();
 }
 
 // With no screen reader the rules hold: the game goes on behind them.

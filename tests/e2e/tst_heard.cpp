@@ -207,10 +207,7 @@ void HeardTest::firstTurnsFitSpeech() {
 }
 
 void HeardTest::windowsOverTheGamePauseIt_data() {
-    QTest::addColumn<QString>("what");
-    for (const QString& what : CoveringWindows()) {
-        QTest::newRow(qPrintable(what)) << what;
-    }
+    AddCoveringWindowRows();
 }
 
 // Speech about what covers the board would keep the player from hearing the draws.

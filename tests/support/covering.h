@@ -6,7 +6,6 @@
 
 #include <QMenu>
 #include <QString>
-#include <QStringList>
 #include <QtTest>
 
 #include "support/game.h"
@@ -18,9 +17,13 @@ struct SeenBehind {
     bool clock = false;
 };
 
-inline QStringList CoveringWindows() {
-    return {"Game menu", "Settings menu", "Help menu",        "About",
-            "Keys",      "exit question", "high-score dialog"};
+// A test's rows, one for each, in the column "what".
+inline void AddCoveringWindowRows() {
+    QTest::addColumn<QString>("what");
+    for (const char* what : {"Game menu", "Settings menu", "Help menu", "About", "Keys",
+                             "exit question", "high-score dialog"}) {
+        QTest::newRow(what) << QString::fromLatin1(what);
+    }
 }
 
 // Starts a game with a point scored, so that Exit asks, opens `what` over it and tells the game's
