@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "game/controls.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -11,6 +12,7 @@
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
+#include "platform/rtl.h"
 
 namespace {
 
@@ -104,12 +106,22 @@ void TfKeldro::edNameEditingDone(QObject*) {
     AcceptedName = name;
     const std::int32_t score = ReadHighscore(name);
     edHighscore->setText(QString::number(score));
+    if (Accessible) {
+        Accessible->PlayerChosen(FromBytes(name), score);
+    }
     mGameNew->trigger();
+}
+
+void TfKeldro::PauseForScreenReader() {
+    if (QAccessible::isActive() && tiKeldro->isActive()) {
+        btStart->click();
+    }
 }
 
 void TfKeldro::mSettingsHiClick(QObject*) {
     // A table that cannot be loaded ends the handler here; the dialog is not shown.
     LoadHighscoreGrid();
+    PauseForScreenReader();
     TfHighScores& dialog = HighScores();
     dialog.exec();
     if (dialog.Changed) {
@@ -119,6 +131,7 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 
 void TfKeldro::mGameExitClick(QObject*) {
     if (!ScoreSaved && BoxValue(edScore) > BoxValue(edHighscore)) {
+        PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),
             QStringLiteral("Do you want to save your score before exiting the program ?"),
@@ -133,17 +146,33 @@ void TfKeldro::mGameExitClick(QObject*) {
     close();
 }
 
+namespace {
+// A press this soon after the clock dropped a blib came while the player heard that blib.
+constexpr std::uint32_t kLateKeyMs = 400;
+}  // namespace
+
 void TfKeldro::keyPressEvent(QKeyEvent* event) {
-    // Keys for a player who cannot see the board: F5 has the screen reader say all of it; F2
-    // puts the focus in the name box, and the screen reader says where it is.
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5) {
+    // Keys for a player who cannot see the board: F5 has the screen reader tell the board, F6
+    // the blib drawn, Ctrl with 1 to 4 a column; F2 puts the focus in the name box, and the
+    // screen reader says where it is.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int c = event->key() - Qt::Key_1;
+    const bool columnKey = c >= 0 && c < kColumns;
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_F5 || event->key() == Qt::Key_F6)) {
         if (Accessible) {
-            Accessible->SayWholeState();
+            event->key() == Qt::Key_F5 ? Accessible->SayWholeState() : Accessible->SayDraw();
         }
         event->accept();
         return;
     }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F2) {
+    if (mods == Qt::ControlModifier && columnKey) {
+        if (Accessible) {
+            Accessible->SayColumn(c);
+        }
+        event->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_F2) {
         if (edName->hasFocus() && Accessible) {
             Accessible->SayNameBox();
         }
@@ -152,13 +181,22 @@ void TfKeldro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
-    const int c = event->key() - Qt::Key_1;
-    if (c >= 0 && c < kColumns && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
+    if (columnKey && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
         if (!event->isAutoRepeat()) {
-            Guarded([&] { ArrowDown(c); });
+            Guarded([&] { DropKey(c); });
         }
         event->accept();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TfKeldro::DropKey(int c) {
+    // Only by ear is the key late: a player who sees the board sees the next blib already.
+    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
+        rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
+        Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
+        return;
+    }
+    ArrowDown(c);
 }

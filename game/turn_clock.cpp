@@ -7,6 +7,7 @@
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/random.h"
+#include "platform/rtl.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void TfKeldro::tiKeldroTimer(QObject*) {
     }
     TimeLeft -= 100;
     if (TimeLeft == 0 && Columns[NextColumn].Available) {
+        LastClockDrop = {rtl::TickCount(), NextValue, NextColumn};
         DropBlib(NextValue, NextColumn, Columns, Interval, TimeLeft, TotalEdits, BustBars,
                  ColumnsLeft, ScoreSaved);
     }

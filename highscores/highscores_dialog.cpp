@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscores_dialog.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include "highscores/highscore_file.h"
 #include "highscores/table_edits.h"
 #include "mainwindow/keldro.h"
+#include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -149,6 +151,7 @@ void TfHighScores::btDeleteClick(QObject*) {
         }
     }
     Changed = true;
+    Say(QStringLiteral("%1 deleted").arg(name));
 }
 
 void TfHighScores::btResetClick(QObject*) {
@@ -156,6 +159,17 @@ void TfHighScores::btResetClick(QObject*) {
     hs::ResetTable(rows);
     ClearGrid(DataRows(), std::move(rows));
     Changed = true;
+    Say(QStringLiteral("table reset"));
+}
+
+void TfHighScores::Say(const QString& text) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (Announcer == nullptr) {
+        Announcer = new TAnnouncer(this);
+    }
+    Announcer->announce(text);
 }
 
 void TfHighScores::btCloseClick(QObject*) {

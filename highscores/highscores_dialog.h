@@ -36,6 +36,8 @@ private:
     std::vector<hs::Row> rows_;
 };
 
+class TAnnouncer;
+
 class TfHighScores : public QDialog, public Ui::TfHighScores {
     Q_OBJECT
 
@@ -71,6 +73,9 @@ protected:
 private:
     void ApplyLook();
     HighScoreRows* Rows = nullptr;
+    // What a screen reader says of a change the grid shows; made when first needed.
+    TAnnouncer* Announcer = nullptr;
+    void Say(const QString& text);
 };
 
 // The dialog: made over the main window the first time it is asked for, and then the same one

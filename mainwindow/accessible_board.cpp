@@ -4,8 +4,10 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
 #include "game/board.h"
+#include "game/controls.h"
 #include "mainwindow/keldro.h"
 #include "platform/announcer.h"
 
@@ -61,15 +63,47 @@ QString Draw(int value, int column) {
 
 QString DropResult(int c, const DropOutcome& drop, int score) {
     if (drop.closed) {
-        return QStringLiteral("Column %1 closed").arg(c + 1);
+        return QStringLiteral("column %1 closed").arg(c + 1);
     }
     if (drop.scored) {
-        return QStringLiteral("Point, score %1").arg(score);
+        return QStringLiteral("point in column %1, score %2").arg(c + 1).arg(score);
     }
     if (drop.emptied) {
-        return QStringLiteral("Strike %1 of 3").arg(Strikes(drop.bar));
+        return QStringLiteral("strike %1 in column %2").arg(Strikes(drop.bar)).arg(c + 1);
     }
     return {};
+}
+
+QString TooLate(int value, int column) {
+    return QStringLiteral("too late, %1 fell into %2").arg(value).arg(column + 1);
+}
+
+QString Keys() {
+    return QStringLiteral(
+        "Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
+        "board, F1 all keys");
+}
+
+QString LongTurns(int seconds) {
+    return QStringLiteral(
+               "Turns of %1 seconds for a screen reader, Settings, Time interval "
+               "changes them. ")
+        .arg(seconds);
+}
+
+QString KeysHelp() {
+    return QStringLiteral(
+        "Space: start, pause or resume the game\r\n"
+        "1 to 4: drop the blib into that column\r\n"
+        "F6: the blib and its column again\r\n"
+        "Ctrl+1 to Ctrl+4: that column's total, blibs and strikes\r\n"
+        "F5: each column's total and blibs, and the turn length\r\n"
+        "F2: the name box\r\n"
+        "F1: these keys");
+}
+
+QString Player(const QString& name, std::int32_t best) {
+    return QStringLiteral("playing as %1, best %2").arg(name).arg(best);
 }
 
 QString StateName(State state) {
@@ -97,20 +131,32 @@ QString NameBox(const QString& name) {
     return QStringLiteral("Name box: %1").arg(name);
 }
 
-QString ColumnState(int c, const QString& total, int strikes) {
+QString ColumnState(int c, const QString& total, int count, int strikes) {
     return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
-                        : QStringLiteral("column %1 total %2, strikes %3")
+                        : QStringLiteral("column %1: total %2, %3 %4, strikes %5")
                               .arg(c + 1)
                               .arg(total)
+                              .arg(count)
+                              .arg(count == 1 ? QStringLiteral("blib") : QStringLiteral("blibs"))
                               .arg(strikes);
 }
 
-QString WholeState(int value, int column, const QStringList& columns, const QString& score,
-                   const QString& time, State state) {
-    const QString next = column < 0 ? QStringLiteral("Nothing drawn yet")
-                                    : QStringLiteral("Next %1").arg(Draw(value, column));
-    return QStringLiteral("%1; %2; score %3; time %4; %5")
-        .arg(next, columns.join(QStringLiteral("; ")), score, time, StateName(state));
+// Said in under 6 seconds at a screen reader's usual rate: the totals, the blib counts the
+// five-blib rule needs, and the turn length. The strikes and the score are told as they change,
+// and by the column keys.
+QString Board(const QStringList& columns, std::int32_t interval) {
+    const int seconds = interval / 1000;
+    return QStringLiteral("%1, %2 %3")
+        .arg(columns.join(QStringLiteral(", ")))
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+QString BoardColumn(const QString& total, int count, int strikes) {
+    if (strikes >= 3) {
+        return QStringLiteral("closed");
+    }
+    return count == 0 ? QStringLiteral("empty") : QStringLiteral("%1 in %2").arg(total).arg(count);
 }
 
 }  // namespace board_text
@@ -157,6 +203,7 @@ AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive()) {
         Prime();
+        Introduce();
     }
 }
 
@@ -234,6 +281,27 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
 void AccessibleBoard::accessibilityActiveChanged(bool active) {
     if (active) {
         Prime();
+        Introduce();
+    }
+}
+
+// A screen reader that runs before the first game of the run starts gets turns its speech fits
+// in, unless the player chose a turn length already. The screen reader's bridge may come up a
+// little after the window.
+void AccessibleBoard::Introduce() {
+    if (introduced_) {
+        return;
+    }
+    introduced_ = true;
+    const bool fresh = w_.btStart->isEnabled() && w_.btStart->text() == kStartCaption &&
+                       w_.mSettingsTime2->isChecked() && !played_;
+    intro_ = board_text::Keys();
+    if (fresh) {
+        w_.mSettingsTime4->trigger();
+        intro_ = board_text::LongTurns(w_.Interval / 1000) + intro_;
+    }
+    if (w_.isActiveWindow()) {
+        WindowActivated();
     }
 }
 
@@ -290,7 +358,8 @@ void AccessibleBoard::Drawn() {
         return;
     }
     const QString draw = board_text::Draw(w_.NextValue, w_.NextColumn);
-    Say(held_.isEmpty() ? draw : held_ + QStringLiteral(", ") + draw);
+    // The number first: the player acts on it.
+    Say(held_.isEmpty() ? draw : draw + QStringLiteral("; ") + held_);
 }
 
 void AccessibleBoard::Dropped(int c, const DropOutcome& drop) {
@@ -310,11 +379,14 @@ void AccessibleBoard::Dropped(int c, const DropOutcome& drop) {
 }
 
 void AccessibleBoard::StateChanged() {
+    played_ = played_ || w_.tiKeldro->isActive();
     if (!QAccessible::isActive()) {
         return;
     }
     const board_text::State state = GameState();
-    const QString name = board_text::StateName(state);
+    const QString name = state == board_text::State::SetUp && !player_.isEmpty()
+                             ? std::exchange(player_, QString())
+                             : board_text::StateName(state);
     if (state == board_text::State::Running) {
         held_ = name;
     } else {
@@ -347,6 +419,11 @@ void AccessibleBoard::GameOverClosed() {
 }
 
 void AccessibleBoard::WindowActivated() {
+    if (!intro_.isEmpty()) {
+        // After the focus event that the activation sends next.
+        QTimer::singleShot(0, &w_, [this, text = std::exchange(intro_, QString())] { Say(text); });
+        return;
+    }
     if (!afterFocus_) {
         return;
     }
@@ -365,11 +442,37 @@ void AccessibleBoard::SayWholeState() {
     }
     QStringList columns;
     for (int c = 0; c < kColumns; ++c) {
-        columns << board_text::ColumnState(c, w_.TotalEdits[c]->text(),
+        columns << board_text::BoardColumn(w_.TotalEdits[c]->text(), w_.Columns[c].Count,
                                            Strikes(w_.BustBars[c]->brushColor()));
     }
-    Say(board_text::WholeState(w_.NextValue, MarkedColumn(), columns, w_.edScore->text(),
-                               w_.edTime->text(), GameState()));
+    Say(board_text::Board(columns, w_.Interval));
+}
+
+void AccessibleBoard::SayDraw() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const int column = MarkedColumn();
+    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(w_.NextValue, column));
+}
+
+void AccessibleBoard::SayColumn(int c) {
+    if (QAccessible::isActive()) {
+        Say(board_text::ColumnState(c, w_.TotalEdits[c]->text(), w_.Columns[c].Count,
+                                    Strikes(w_.BustBars[c]->brushColor())));
+    }
+}
+
+void AccessibleBoard::SayTooLate(int value, int column) {
+    if (QAccessible::isActive()) {
+        Say(board_text::TooLate(value, column));
+    }
+}
+
+void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
+    if (QAccessible::isActive()) {
+        player_ = board_text::Player(name, best);
+    }
 }
 
 void AccessibleBoard::SayNameBox() {

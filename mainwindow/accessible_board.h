@@ -40,12 +40,19 @@ QString StateName(State state);
 QString GameOver(std::int32_t score, std::int32_t best);
 QString WhatNext();
 QString NameBox(const QString& name);
-// Everything the board shows, said on the player's key: the next blib and its column, each
-// column's total and strikes, the score and the time left. `column` -1: nothing drawn yet.
-QString WholeState(int value, int column, const QStringList& columns, const QString& score,
-                   const QString& time, State state);
-// One column's part of it.
-QString ColumnState(int c, const QString& total, int strikes);
+QString TooLate(int value, int column);  // the blib the clock dropped
+// The keys that play the game, said once at start; all keys, shown and said on F1.
+QString Keys();
+QString KeysHelp();
+// Said before the keys when a screen reader made the turns longer.
+QString LongTurns(int seconds);
+QString Player(const QString& name, std::int32_t best);
+// One column on its key: total, blib count and strikes.
+QString ColumnState(int c, const QString& total, int count, int strikes);
+// The board on F5, short enough to hear in a few seconds: each column's total and blib count
+// and the turn length.
+QString Board(const QStringList& columns, std::int32_t interval);
+QString BoardColumn(const QString& total, int count, int strikes);
 }  // namespace board_text
 
 class AccessibleBoard : public QAccessible::ActivationObserver {
@@ -79,8 +86,14 @@ public:
     // The window became active: its focus has been told.
     void WindowActivated();
     void SayWholeState();
+    void SayDraw();
+    void SayColumn(int c);
+    // A drop key pressed just after the clock dropped blib `value` into `column`.
+    void SayTooLate(int value, int column);
     // When the name box already has the focus, the screen reader hears no focus change.
     void SayNameBox();
+    // The player the name box chose, said in place of the new game that follows.
+    void PlayerChosen(const QString& name, std::int32_t best);
     // The last message said.
     QString LastSaid() const;
 
@@ -99,6 +112,7 @@ private:
     board_text::State GameState() const;
     void Say(QString text);
     void Prime();
+    void Introduce();
     void Tell(TShape* shape, QAccessible::Role role,
               std::function<QString(QAccessible::Text)> texts);
 
@@ -107,4 +121,8 @@ private:
     TAnnouncer* announcer_ = nullptr;  // made when first needed
     QString held_;                     // said with the next draw
     bool afterFocus_ = false;          // held_ waits for the window's focus
+    QString intro_;                    // the keys, said once the window has the focus
+    bool introduced_ = false;
+    bool played_ = false;  // a game of this run has been started
+    QString player_;       // said when the new game is set up
 };

@@ -115,6 +115,11 @@ void TfKeldro::ConnectHandlers() {
     ConnectGuarded(mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
     ConnectGuarded(mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
     ConnectGuarded(mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
+    mHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
+    ConnectGuarded(mHelpKeys, &QAction::triggered, this, &TfKeldro::mHelpKeysClick);
+    for (QMenu* menu : {mGame, mSettings, mHelp}) {
+        connect(menu, &QMenu::aboutToShow, this, &TfKeldro::PauseForScreenReader);
+    }
     ConnectGuarded(btStart, &QPushButton::clicked, this, &TfKeldro::btStartClick);
     ConnectGuarded(tiKeldro, &QTimer::timeout, this, &TfKeldro::tiKeldroTimer);
     ConnectGuarded(edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
@@ -162,11 +167,17 @@ void TfKeldro::FormCreate(QObject*) {
 }
 
 void TfKeldro::mHelpAboutClick(QObject*) {
+    PauseForScreenReader();
     MessageDlg(QStringLiteral("About \"Keldro\""),
                QStringLiteral("Game:\r\n"
                               "Drop numbered blibs into columns to total 20.\r\n\r\n"
                               "Keldro version " KELDRO_VERSION ", made by the Keldro developers."),
                MsgKind::Information, mbOK, mbOK);
+}
+
+void TfKeldro::mHelpKeysClick(QObject*) {
+    PauseForScreenReader();
+    MessageDlg(QStringLiteral("Keys"), board_text::KeysHelp(), MsgKind::Information, mbOK, mbOK);
 }
 
 void TfKeldro::ShowSavedScore(const SavedScore& saved) {

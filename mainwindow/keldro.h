@@ -52,6 +52,7 @@ public:
     // Construction, start-up, Help > About, what a high-score routine found: mainwindow/keldro.cpp.
     void FormCreate(QObject* Sender);
     void mHelpAboutClick(QObject* Sender);
+    void mHelpKeysClick(QObject* Sender);
     // The stored best in edHighscore and the save's message, if any.
     void ShowSavedScore(const SavedScore& saved);
     // The current player's score in edHighscore, then the confirmation.
@@ -66,6 +67,9 @@ public:
     void mSettingsHiClick(QObject* Sender);
     void btStartClick(QObject* Sender);
     void edNameEditingDone(QObject* Sender);
+    // While a screen reader runs, a window or menu over the board pauses a running game: its
+    // speech would keep the player from hearing the draws.
+    void PauseForScreenReader();
     // The player's name as hi.txt bytes: the accepted name's own while the box still shows them,
     // so that a name that is not UTF-8 keeps its bytes, otherwise the box's text.
     std::string PlayerName() const;
@@ -85,6 +89,15 @@ public:
                            int X, int Y);
     // The arrow of column c (0 to 3): drops the blib on display when the column is in play.
     void ArrowDown(int c);
+    // A drop key of column c: the arrow's drop, unless it came just after the clock's drop.
+    void DropKey(int c);
+    // The blib the clock dropped last, and when: a drop key pressed just after it was meant for
+    // that blib, said too late to hear the next.
+    struct ClockDrop {
+        std::uint32_t at = 0;  // tick count
+        std::int32_t value = 0;
+        std::int32_t column = -1;  // -1: none yet
+    } LastClockDrop;
 
     // The board's slots: game/board.cpp.
     // Shows or hides the blib in slot s together with its number.

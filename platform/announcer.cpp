@@ -4,30 +4,72 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>  // with the COM and OLE automation declarations: IUnknown, BSTR
 #endif
 
+// One message: a notification node whose label says it.
+class TNotice : public QWidget {
+public:
+    explicit TNotice(QWidget* parent) : QWidget(parent), label_(new QWidget(this)) {
+        label_->setObjectName(QStringLiteral("notice_text"));
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label_->setGeometry(0, 0, 1, 1);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        hide();
+    }
+    QString text;
+    QWidget* label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    QWidget* label_;
+};
+
 namespace {
 
-class AnnouncerAccessible : public QAccessibleWidget {
+class Node : public QAccessibleWidget {
 public:
-    explicit AnnouncerAccessible(TAnnouncer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    Node(QWidget* widget, QAccessible::Role role, std::function<QString()> name)
+        : QAccessibleWidget(widget, role), name_(std::move(name)) {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? static_cast<TAnnouncer*>(widget())->text() : QString();
+        return t == QAccessible::Name && name_ ? name_() : QString();
     }
+
+private:
+    std::function<QString()> name_;
 };
 
 QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TAnnouncer") && object != nullptr && object->isWidgetType()) {
-        return new AnnouncerAccessible(static_cast<TAnnouncer*>(object));
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className != QLatin1String("TAnnouncer") && className != QLatin1String("QWidget")) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("TAnnouncer")) {
+        return new Node(widget, QAccessible::StatusBar, nullptr);
+    }
+    // The notice's own name stays empty: Orca would say a name and leave out a label that
+    // repeats it, and the label is what reaches the braille line.
+    if (auto* notice = dynamic_cast<TNotice*>(widget->parentWidget());
+        notice != nullptr && widget == notice->label()) {
+        return new Node(widget, QAccessible::StaticText, [notice] { return notice->text; });
+    }
+    if (dynamic_cast<TNotice*>(widget) != nullptr) {
+        return new Node(widget, QAccessible::Notification, nullptr);
     }
     return nullptr;
 }
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Not in every SDK's headers (mingw-w64's do not compile as C++), and only in Windows 10 1709 and
 // later: looked up at run time. The element provider is used only through IUnknown.
 using RaiseNotification = HRESULT(WINAPI*)(IUnknown* provider, int kind, int processing, BSTR text,
@@ -69,7 +111,10 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);
-    hide();
+    for (TNotice*& notice : ring_) {
+        notice = new TNotice(this);
+    }
+    show();  // the status bar stays; its nodes come and go
 }
 
 void TAnnouncer::announce(const QString& text) {
@@ -77,11 +122,17 @@ void TAnnouncer::announce(const QString& text) {
         return;
     }
     text_ = text;
-#ifdef Q_OS_WIN
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, text);
+    QAccessible::updateAccessibility(&event);
+#elif defined(Q_OS_WIN)
     RaiseUiaNotification(reinterpret_cast<HWND>(window()->winId()), text);
 #else
-    // Hidden and shown again, so that a message equal to the last one is said again.
-    hide();
-    show();
+    TNotice* notice = ring_[std::size_t(next_)];
+    next_ = (next_ + 1) % kRing;
+    notice->text = text;
+    // Hidden first, so that a node in use since the ring came round is shown again.
+    notice->hide();
+    notice->show();
 #endif
 }

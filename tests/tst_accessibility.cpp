@@ -9,7 +9,9 @@
 
 #include "mainwindow/accessible_board.h"
 #include "platform/announcer.h"
+#include "support/covering.h"
 #include "support/game.h"
+#include "support/typing.h"
 #include "support/windows.h"
 
 namespace {
@@ -58,6 +60,9 @@ private slots:
     void nothingIsSaidWithoutScreenReader();
     void minimisingPauses_data();
     void minimisingPauses();
+    void windowsOverTheGameKeepTheClock_data();
+    void windowsOverTheGameKeepTheClock();
+    void keysForTheEarMakeNoNode();
 };
 
 void AccessibilityTest::startUpTellsWhatIsShown_data() {
@@ -412,6 +417,51 @@ void AccessibilityTest::minimisingPauses() {
         QCOMPARE(w.TimeLeft, w.Interval);
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void AccessibilityTest::windowsOverTheGameKeepTheClock_data() {
+    AddCoveringWindowRows();
+}
+
+// With no screen reader the rules hold: the game goes on behind them.
+void AccessibilityTest::windowsOverTheGameKeepTheClock() {
+    QFETCH(QString, what);
+    GameFixture game("last,Ann\r\nAnn,0\r\n");
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QCOMPARE(w.Interval, 2000);
+    QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
+    const SeenBehind seen = OpenOverRunningGame(game, what);
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.caption, "Pause");
+    QVERIFY(seen.clock);
+}
+
+// The keys and edits that speak to a blind player make nothing while no screen reader runs.
+void AccessibilityTest::keysForTheEarMakeNoNode() {
+    QVERIFY(!QAccessible::isActive());
+    GameFixture game("last,Ann\r\nAnn,30\r\nBob,4\r\n");
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    game.boxes.queue(mbOK);
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(game.boxes.last().caption, "Keys");
+    QTest::keyClick(&w, Qt::Key_F6);
+    QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(w.Columns[1].Count, 0);  // Ctrl with a digit drops nothing
+    w.edName->setFocus();
+    w.edName->clear();
+    TypeText(w.edName, "Zoe");
+    QTest::keyClick(w.edName, Qt::Key_Return);
+    QCOMPARE(w.edHighscore->text(), "0");
+    OpenDialog([](TfHighScores& dialog) {
+        TypeText(dialog.edName, "Bob");
+        dialog.btDelete->click();
+        dialog.btReset->click();
+        dialog.btCancel->click();
+    });
+    QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
+    QVERIFY(HighScores().findChildren<TAnnouncer*>().isEmpty());
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -39,6 +39,8 @@ private slots:
     void digitInAnEditBoxDropsNothing_data();
     void digitInAnEditBoxDropsNothing();
     void heldDigitKeyDropsOnce();
+    void dropJustAfterTheClocksDrop_data();
+    void dropJustAfterTheClocksDrop();
     void keysOfAKeyboardPlayer_data();
     void keysOfAKeyboardPlayer();
 };
@@ -507,6 +509,51 @@ void ControlsTest::keysOfAKeyboardPlayer() {
     QTEST(w.edScore->text(), "score");
     QFETCH(QString, focus);
     QCOMPARE(w.focusWidget()->objectName(), focus);
+    QCOMPARE(game.boxes.boxes.size(), 0);
+}
+
+void ControlsTest::dropJustAfterTheClocksDrop_data() {
+    QTest::addColumn<QString>("by");  // what drops after the turn ran out
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("dropped");  // blibs added to the board by it
+    QTest::newRow("key at once") << "key" << 0 << 1;
+    QTest::newRow("key after 0.45 s") << "key" << 450 << 1;
+    QTest::newRow("arrow at once") << "arrow" << 0 << 1;
+    QTest::newRow("key after the player's own drop") << "own key" << 0 << 1;
+}
+
+// Without a screen reader a drop key just after the clock dropped a blib drops the next one, as
+// the arrows do on every press: only a player who hears the board is late (see tst_heard).
+void ControlsTest::dropJustAfterTheClocksDrop() {
+    QFETCH(QString, by);
+    QFETCH(int, waitMs);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.btStart->setFocus();
+    w.btStartClick(w.btStart);
+    auto blibs = [&w] {
+        int n = 0;
+        for (int s = 1; s <= kSlots; ++s) {
+            n += w.Blibs[s]->isHidden() ? 0 : 1;
+        }
+        return n;
+    };
+    game.tick();  // the draw
+    if (by == "own key") {
+        QTest::keyClick(w.btStart, Qt::Key_1);
+    } else {
+        game.tick(w.Interval / 100 - 1);  // runs out: the clock drops
+    }
+    const int before = blibs();
+    QCOMPARE(before, 1);
+    QTest::qWait(waitMs);
+    if (by == "arrow") {
+        QTest::mouseClick(w.shArrow4, Qt::LeftButton);
+    } else {
+        QTest::keyClick(w.btStart, Qt::Key_4);
+    }
+    QTEST(blibs() - before, "dropped");
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 

@@ -312,10 +312,11 @@ void MainWindowTest::menu() {
         }
         return texts;
     };
-    // Captions carry no mnemonics; New and Exit have the standard keys beside them, and no
-    // other item has a key.
+    // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, and
+    // no other item has a key.
     const QHash<QAction*, QKeySequence> keys = {{w.mGameNew, QKeySequence("Ctrl+N")},
-                                                {w.mGameExit, QKeySequence("Ctrl+Q")}};
+                                                {w.mGameExit, QKeySequence("Ctrl+Q")},
+                                                {w.mHelpKeys, QKeySequence("F1")}};
     for (QAction* a : w.findChildren<QAction*>()) {
         QVERIFY2(a->shortcut() == keys.value(a) && !a->text().contains('&'), qPrintable(a->text()));
         QVERIFY(a->isEnabled());
@@ -324,7 +325,7 @@ void MainWindowTest::menu() {
     QCOMPARE(captions(w.mGame), QStringList({"New", "Exit"}));
     QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ..."}));
     QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
-    QCOMPARE(captions(w.mHelp), QStringList({"About"}));
+    QCOMPARE(captions(w.mHelp), QStringList({"Keys", "About"}));
     QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
 }
 

@@ -26,7 +26,9 @@ log_path = os.environ["ORCA_LOG"]
 
 # The utterance is quoted; Orca may add the voice's settings after it.
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?:\{.*\}| voice=\S+)?\s*$")
+BRAILLE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - BRAILLE LINE:  '(.*)'\s*$")
 said = []  # (time, text) of every utterance, without the full stop Orca ends it with
+brailled = []  # every line Orca put on the braille display
 log_offset = 0
 start_of_game = 0
 
@@ -40,6 +42,9 @@ def read_speech():
     log_offset += end
     today = datetime.date.today()
     for line in data[:end].decode("utf-8", "replace").splitlines():
+        b = BRAILLE.match(line)
+        if b:
+            brailled.append(b.group(1))
         m = SPEECH.match(line)
         if m:
             h, mi, s = int(m.group(1)), int(m.group(2)), float(m.group(3))
@@ -61,7 +66,7 @@ def fail(message):
 # when the next blib's name changes, at a draw or when a drop moves the star.
 shown = []
 DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
-WHOLE_TURN = re.compile(r"^2[.,]0$")
+WHOLE_TURN = re.compile(r"^4[.,]0$")  # the turn a screen reader gets at start
 
 
 def on_event(event):
@@ -156,7 +161,7 @@ def check_draws_in_time():
     pump(IN_TIME)
     delays.clear()
     for t, value, column in draws():
-        text = r"\b%d to %d$" % (value, column)
+        text = r"^%d to %d\b" % (value, column)
         when = [st for st, s in said if t - 0.05 <= st <= t + IN_TIME and re.search(text, s)]
         if not when:
             fail("the draw %d to %d at %s was not said within %.1f s" % (
@@ -171,12 +176,16 @@ start_of_game = len(said)
 program, work = start_game(exe)
 
 
-# The window takes the focus; Orca says it and the button that has the focus.
+# The window takes the focus; Orca says it and the button that has the focus, then the turn
+# length a screen reader gets and the keys that play the game.
 wait_said("the window and its button", r"Start push button", start_of_game, 20)
+wait_said("the turn length and the keys", r"^Turns of 4 seconds for a screen reader, Settings, "
+          r"Time interval changes them\. Keys: Space starts and pauses, 1 to 4 drop the blib, F5 "
+          r"tells the board, F1 all keys$", start_of_game)
 
 # --- Start: said, and the first draw said in time --------------------------------------------
 mark = key("space")
-wait_said("the start with the first draw", r"^notification Running, [1-9] to [1-4]$", mark)
+wait_said("the start with the first draw", r"^[1-9] to [1-4]; Running$", mark)
 
 
 # Two turns run out on the clock: each new draw is said.
@@ -188,7 +197,7 @@ if len(draws()) < 3:
 # The player acts once the draw is heard: a message said sooner replaces it before Orca says it.
 t, value, column = draws()[-1]
 end = time.time() + TIMEOUT
-while not any(st >= t - 0.05 and re.search(r"\b%d to %d$" % (value, column), text)
+while not any(st >= t - 0.05 and re.search(r"^%d to %d\b" % (value, column), text)
               for st, text in said):
     if time.time() > end:
         fail("the draw %d to %d was not said" % (value, column))
@@ -196,29 +205,28 @@ while not any(st >= t - 0.05 and re.search(r"\b%d to %d$" % (value, column), tex
 
 # --- Pause and Resume ----------------------------------------------------------------------------
 mark = key("space")
-wait_said("the pause", r"^notification Paused$", mark)
+wait_said("the pause", r"^Paused$", mark)
 mark = key("space")
-wait_said("the resumption with a fresh draw", r"^notification Running, [1-9] to [1-4]$", mark)
+wait_said("the resumption with a fresh draw", r"^[1-9] to [1-4]; Running$", mark)
 
 
 # --- the play: a new game, a point, a strike, every column closed ------------------------------
 # The turns that ran out dropped their blibs: the game that counts starts afresh.
 mark = key("ctrl+n")
-wait_said("the new game", r"^notification New game$", mark)
+wait_said("the new game", r"^New game$", mark)
 mark = key("space")
-wait_said("the start", r"^notification Running, [1-9] to [1-4]$", mark)
+wait_said("the start", r"^[1-9] to [1-4]; Running$", mark)
 columns = [{"total": 0, "count": 0, "strikes": 0} for _ in range(4)]
 score = 0
-DRAW_SAID = re.compile(r"([1-9]) to ([1-4])$")
+DRAW_SAID = re.compile(r"^([1-9]) to ([1-4])(?:;|$)")
 
 
 def current_draw():
     """The blib and column last said."""
     for _, text in reversed(said):
-        if text.startswith("notification "):
-            m = DRAW_SAID.search(text)
-            if m:
-                return int(m.group(1)), int(m.group(2))
+        m = DRAW_SAID.search(text)
+        if m:
+            return int(m.group(1)), int(m.group(2))
     fail("no draw said yet")
 
 
@@ -233,26 +241,30 @@ def drop(c):
     if col["total"] > 20 or (col["count"] == 5 and col["total"] != 20):
         col["strikes"] += 1
         col["total"] = col["count"] = 0
-        expected = "Column %d closed" % (c + 1) if col["strikes"] == 3 else \
-            "Strike %d of 3" % col["strikes"]
+        expected = "column %d closed" % (c + 1) if col["strikes"] == 3 else \
+            "strike %d in column %d" % (col["strikes"], c + 1)
     elif col["total"] == 20:
         score += 1
         col["total"] = col["count"] = 0
-        expected = "Point, score %d" % score
+        expected = "point in column %d, score %d" % (c + 1, score)
     over = all(x["strikes"] == 3 for x in columns)
+    # A key this soon after the clock dropped a blib is taken as meant for that one.
+    draw_time = draws()[-1][0]
+    while time.time() < draw_time + 0.45:
+        pump(0.02)
     mark = key(str(c + 1))
     if over:
         return expected, mark
-    pattern = r"^notification %s[1-9] to [1-4]$" % (re.escape(expected + ", ") if expected else "")
+    pattern = r"^[1-9] to [1-4]%s$" % (re.escape("; " + expected) if expected else "")
     wait_said("the drop into column %d (%s) and the next draw" % (c + 1, expected or "no result"),
               pattern, mark)
 
 
 def fresh_draw():
     mark = key("space")
-    wait_said("the pause", r"^notification Paused$", mark)
+    wait_said("the pause", r"^Paused$", mark)
     mark = key("space")
-    wait_said("the resumption", r"^notification Running, [1-9] to [1-4]$", mark)
+    wait_said("the resumption", r"^[1-9] to [1-4]; Running$", mark)
 
 
 # A point in column 1: blibs that can still make 20 there, a fresh draw for any other.
@@ -272,13 +284,11 @@ if score != 1:
 
 # The whole state on its key, while the game is paused.
 mark = key("space")
-wait_said("the pause", r"^notification Paused$", mark)
+wait_said("the pause", r"^Paused$", mark)
 mark = key("F5")
-wait_said("the whole state", r"^notification Next [1-9] to [1-4]; column 1 total 0, strikes 0; "
-          r"column 2 total 0, strikes 0; column 3 total 0, strikes 0; column 4 total 0, "
-          r"strikes 0; score 1; time \d[.,]\d; Paused$", mark)
+wait_said("the board", r"^empty, empty, empty, empty, 4 seconds$", mark)
 mark = key("space")
-wait_said("the resumption", r"^notification Running, [1-9] to [1-4]$", mark)
+wait_said("the resumption", r"^[1-9] to [1-4]; Running$", mark)
 
 # Every column closed, the first strikes said on the way.
 for c in range(4):
@@ -291,12 +301,12 @@ wait_said("the game-over box", r"No more column available: End of game!", mark)
 check_draws_in_time()
 mark = key("Return")
 wait_said("the score and what to do next",
-          r"^notification %s, Game over, score %d, a new best\. For a new game: Game, New, or "
+          r"^%s, Game over, score %d, a new best\. For a new game: Game, New, or "
           r"Control N$" % (re.escape(last), score), mark)
 
 # --- a new game, the keys that reach the name box, and the table of best scores ---------------
 mark = key("ctrl+n")
-wait_said("the new game", r"^notification New game$", mark)
+wait_said("the new game", r"^New game$", mark)
 mark = key("F2")
 wait_said("the name box", r"^Name text$", mark)
 mark = key("Tab")
@@ -325,6 +335,11 @@ for t, text in said[start_of_game:]:
     print("  %s %s" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3], text))
 if code != 0:
     fail("exit code %d" % code)
+# Each message reaches the braille line as well: every draw said was also shown there.
+draws_said = [text for _, text in said[start_of_game:] if DRAW_SAID.search(text)]
+not_brailled = [text for text in draws_said if text not in brailled]
+if not draws_said or not_brailled:
+    fail("draws said but not shown in braille: %s" % not_brailled[:5])
 delays.sort()
 print("%d draws, each said by Orca within %.3f s of the draw (median %.3f s)" % (
     len(delays), delays[-1], delays[len(delays) // 2]))

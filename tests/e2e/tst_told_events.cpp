@@ -23,14 +23,26 @@ QList<Heard>& Log() {
     static QList<Heard> log;
     return log;
 }
-void Record(QAccessibleEvent* event) {
-    auto* announcer = qobject_cast<TAnnouncer*>(event->object());
-    const bool said = announcer != nullptr && event->type() == QAccessible::ObjectShow;
-    Log().append({event->object(), event->type(), said ? announcer->text() : QString()});
+// A notification's message, read as the screen reader reads it: the labels inside it.
+QString NoticeText(QObject* object) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(object);
+    if (node == nullptr || node->role() != QAccessible::Notification) {
+        return {};
+    }
+    QStringList labels;
+    for (int i = 0; i < node->childCount(); ++i) {
+        labels << node->child(i)->text(QAccessible::Name);
+    }
+    return node->text(QAccessible::Name) + labels.join(QString());
 }
 
-// What the screen reader was given to say, in order: each showing of the announcement node, with
-// the name it had then.
+void Record(QAccessibleEvent* event) {
+    const bool shown = event->type() == QAccessible::ObjectShow;
+    Log().append({event->object(), event->type(), shown ? NoticeText(event->object()) : QString()});
+}
+
+// What the screen reader was given to say, in order: each showing of an announcement node, with
+// the message it held then.
 QStringList Said() {
     QStringList said;
     for (const Heard& h : Log()) {
@@ -72,6 +84,13 @@ bool Told(QObject* object, QAccessible::Event type) {
         }
     }
     return false;
+}
+
+// The window shown and active, once the keys it tells at start have been said.
+void ShowIntroduced(TfKeldro& w) {
+    ShowAndActivate(w);
+    QTRY_VERIFY(!Said().isEmpty() && Said().last().contains(board_text::Keys()));
+    Log().clear();
 }
 
 }  // namespace
@@ -192,7 +211,7 @@ void ToldEventsTest::screenReaderStartedMidGame() {
              QStringList({"shNextBlib:name", "shCol3:name", "blib11:name", "blib11:description"}));
 }
 
-// The node is shown again for each message, so that a draw equal to the last one is said again.
+// Each message is shown again, so that a draw equal to the last one is said again.
 void ToldEventsTest::announcementRepeatsAnEqualText() {
     QWidget parent;
     TAnnouncer announcer(&parent);
@@ -200,27 +219,26 @@ void ToldEventsTest::announcementRepeatsAnEqualText() {
     announcer.announce("8 to 3");
     announcer.announce("8 to 3");
     QCOMPARE(Said(), QStringList({"8 to 3", "8 to 3"}));
-    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&announcer);
-    QCOMPARE(node->role(), QAccessible::Notification);
-    QCOMPARE(node->text(QAccessible::Name), "8 to 3");
+    QCOMPARE(announcer.text(), "8 to 3");
 }
 
 void ToldEventsTest::dropResultIsSaid_data() {
     QTest::addColumn<QList<int>>("blibs");  // into column 2, the clock stopped
     QTest::addColumn<QStringList>("said");
     QTest::newRow("no result") << QList<int>{9, 4} << QStringList();
-    QTest::newRow("twenty") << QList<int>{9, 9, 2} << QStringList({"Point, score 1"});
-    QTest::newRow("over twenty") << QList<int>{9, 9, 3} << QStringList({"Strike 1 of 3"});
-    QTest::newRow("five short") << QList<int>{1, 2, 3, 4, 9} << QStringList({"Strike 1 of 3"});
+    QTest::newRow("twenty") << QList<int>{9, 9, 2} << QStringList({"point in column 2, score 1"});
+    QTest::newRow("over twenty") << QList<int>{9, 9, 3} << QStringList({"strike 1 in column 2"});
+    QTest::newRow("five short") << QList<int>{1, 2, 3, 4, 9}
+                                << QStringList({"strike 1 in column 2"});
     QTest::newRow("closed") << QList<int>{9, 9, 3, 5, 5, 5, 5, 9, 9, 3, 9, 9, 6}
-                            << QStringList({"Strike 1 of 3", "Point, score 1", "Strike 2 of 3",
-                                            "Column 2 closed"});
+                            << QStringList({"strike 1 in column 2", "point in column 2, score 1",
+                                            "strike 2 in column 2", "column 2 closed"});
 }
 
 void ToldEventsTest::dropResultIsSaid() {
     QFETCH(QList<int>, blibs);
     GameFixture game;
-    ShowAndActivate(game.w());
+    ShowIntroduced(game.w());
     for (int v : blibs) {
         game.drop(v, 1);
     }
@@ -232,8 +250,9 @@ void ToldEventsTest::dropResultIsSaid() {
 void ToldEventsTest::turnsAndStatesAreSaid() {
     GameFixture game;
     TfKeldro& w = game.w();
-    ShowAndActivate(w);
-    // The clock drops random blibs: the results are made in a column it left empty.
+    ShowIntroduced(w);
+    // The clock drops random blibs: the results are made in a column it left empty, whose
+    // number they give.
     auto drops = [&w](std::initializer_list<int> blibs) {
         int c = 0;
         while (w.Columns[c].Count != 0) {
@@ -243,37 +262,39 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
             w.NextValue = v;
             w.ArrowDown(c);
         }
+        return QString::number(c + 1);
     };
     w.btStartClick(w.btStart);
     QCOMPARE(Said(), QStringList());
     game.tick();
-    QCOMPARE(Said(), QStringList({"Running, " + DrawText(w)}));
+    QCOMPARE(Said(), QStringList({DrawText(w) + "; Running"}));
 
     Log().clear();
     game.tick(w.Interval / 100);  // the turn runs out; the next tick draws again
     QCOMPARE(Said(), QStringList({DrawText(w)}));
 
     Log().clear();
-    drops({9, 9, 3});
+    QString c = drops({9, 9, 3});
     QCOMPARE(Said(), QStringList());
     game.tick();
-    QCOMPARE(Said(), QStringList({"Strike 1 of 3, " + DrawText(w)}));
+    QCOMPARE(Said(), QStringList({DrawText(w) + "; strike 1 in column " + c}));
 
     // A pause before the tick that would say a drop's result says it.
     Log().clear();
-    drops({9, 9, 2});
+    c = drops({9, 9, 2});
     w.btStartClick(w.btStart);
-    QCOMPARE(Said(), QStringList({"Point, score 1, Paused"}));
+    const QString paused = "point in column " + c + ", score 1, Paused";
+    QCOMPARE(Said(), QStringList({paused}));
     w.btStartClick(w.btStart);
     game.tick();
-    QCOMPARE(Said(), QStringList({"Point, score 1, Paused", "Running, " + DrawText(w)}));
+    QCOMPARE(Said(), QStringList({paused, DrawText(w) + "; Running"}));
 
     Log().clear();
     w.btStartClick(w.btStart);
     QCOMPARE(Said(), QStringList({"Paused"}));
     w.btStartClick(w.btStart);
     game.tick();
-    QCOMPARE(Said(), QStringList({"Paused", "Running, " + DrawText(w)}));
+    QCOMPARE(Said(), QStringList({"Paused", DrawText(w) + "; Running"}));
 
     Log().clear();
     w.mGameNew->trigger();
@@ -285,18 +306,18 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone_data() {
     QTest::addColumn<QString>("said");
     const QString next = ". For a new game: Game, New, or Control N";
     QTest::newRow("a new best") << QByteArray("last,Eve\r\nEve,0\r\n")
-                                << "Column 4 closed, Game over, score 1, a new best" + next;
+                                << "column 4 closed, Game over, score 1, a new best" + next;
     QTest::newRow("below the best")
-        << kAnnTable << "Column 4 closed, Game over, score 1, best 30" + next;
+        << kAnnTable << "column 4 closed, Game over, score 1, best 30" + next;
     QTest::newRow("equal to the best") << QByteArray("last,Eve\r\nEve,1\r\n")
-                                       << "Column 4 closed, Game over, score 1, best 1" + next;
+                                       << "column 4 closed, Game over, score 1, best 1" + next;
 }
 
 void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QByteArray, table);
     GameFixture game(table);
     TfKeldro& w = game.w();
-    ShowAndActivate(w);
+    ShowIntroduced(w);
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
@@ -331,7 +352,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
     QFETCH(bool, newer);
     GameFixture game(kAnnTable);
     TfKeldro& w = game.w();
-    ShowAndActivate(w);
+    ShowIntroduced(w);
     QWidget other;
     other.setWindowTitle("Another program");
     other.resize(200, 100);
@@ -347,7 +368,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
     QVERIFY(!w.isActiveWindow());
     QTest::qWait(200);
     const QString over =
-        "Column 4 closed, Game over, score 0, best 30. For a new game: Game, New, or Control N";
+        "column 4 closed, Game over, score 0, best 30. For a new game: Game, New, or Control N";
     QVERIFY2(!Said().contains(over), qPrintable(Said().join('|')));
 
     // F5 as the window comes back: after the activation, before the summary's turn.
@@ -372,8 +393,8 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
         QTRY_COMPARE(Said().size(), 1);
         QTest::qWait(200);
         QCOMPARE(Said().size(), 1);
-        QVERIFY2(Said().first().startsWith("Nothing drawn yet; column 1 closed;"),
-                 qPrintable(Said().first()));
+        QCOMPARE(Said().first(),
+                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Interval));
     } else {
         QTRY_COMPARE(Said(), QStringList{over});
         QTest::qWait(200);
@@ -384,12 +405,9 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
 void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     GameFixture game;
     TfKeldro& w = game.w();
-    ShowAndActivate(w);
+    ShowIntroduced(w);
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Said(), QStringList({"Nothing drawn yet; column 1 total 0, strikes 0; column 2 "
-                                  "total 0, strikes 0; column 3 total 0, strikes 0; column 4 "
-                                  "total 0, strikes 0; score 0; time " +
-                                  w.edTime->text() + "; New game"}));
+    QCOMPARE(Said(), QStringList({"empty, empty, empty, empty, 4 seconds"}));
     game.drop(5, 0);
     for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 3}) {
         game.drop(v, 2);
@@ -402,10 +420,7 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     w.btStartClick(w.btStart);
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Said(), QStringList({"Next " + DrawText(w) +
-                                  "; column 1 total 5, strikes 0; column 2 total 0, strikes 0; "
-                                  "column 3 closed; column 4 total 0, strikes 0; score 1; time " +
-                                  w.edTime->text() + "; Paused"}));
+    QCOMPARE(Said(), QStringList({"5 in 1, empty, closed, empty, 4 seconds"}));
 
     // F2 puts the focus in the name box, where the screen reader tells it; pressed there, the
     // key says where the focus is.
