@@ -2,13 +2,18 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/keldro.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include "build_info.h"
 #include "highscores/highscore_file.h"
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_scale.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -25,6 +30,10 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint;
 constexpr int kClientWidth = 887;
 constexpr int kClientHeight = 662;
+constexpr QSize kLayout(kClientWidth, kClientHeight);
+constexpr QPoint kDesignedPos(92, 67);
+// The window may be made this much smaller than the layout, so it fits the least screens.
+constexpr qreal kLeastScale = 0.5;
 
 // Colours the layout fixes are set in full, text and background together, so that a dark desktop
 // theme cannot put its light text on the cream page or on a yellow blib.
@@ -69,18 +78,24 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     tiKeldro->setInterval(100);
     tiKeldro->setTimerType(Qt::PreciseTimer);
 
-    // Controls keep their pixel positions whatever the window's size.
-    centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     setMenuBar(mMenu);
     resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
-    // The least size the layout gives the window, set while the window has no native one: set
-    // only when shown, it would be sent to the window system then, which the virtual platform
-    // of the tests cannot take.
-    setMinimumSize(minimumSizeHint());
-    move(92, 67);
+    // The least size, set while the window has no native one: set only when shown, it would be
+    // sent to the window system then, which the virtual platform of the tests cannot take.
+    setMinimumSize(qRound(kClientWidth * kLeastScale),
+                   mMenu->sizeHint().height() + qRound(kClientHeight * kLeastScale));
+    move(kDesignedPos);
 
     ConnectHandlers();
     Guarded([this] { FormCreate(this); });
+    // After FormCreate, so that the blibs and their numbers scale with the rest.
+    QList<QWidget*> sizedByText{Label1, Label3, Label4, Label5, Label6, laNextBlib};
+    for (int i = 1; i <= kSlots; ++i) {
+        if (BlibLabels[i]) {
+            sizedByText << BlibLabels[i];
+        }
+    }
+    Scale = new BoardScale(centralWidget(), kLayout, sizedByText);
     Accessible = std::make_unique<AccessibleBoard>(*this);
 }
 
@@ -101,6 +116,25 @@ void TfKeldro::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized() && tiKeldro->isActive()) {
         btStart->click();
     }
+}
+
+void TfKeldro::FitScreen() {
+    QScreen* screen = QGuiApplication::screenAt(kDesignedPos);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    // Windows knows the frame once the native window exists; an X11 window manager only after it
+    // is shown, so until then the frame is taken to be a title bar.
+    create();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+    setGeometry(FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout,
+                                     mMenu->sizeHint().height()));
 }
 
 void TfKeldro::ConnectHandlers() {

@@ -15,6 +15,7 @@
 #include "game/drop_rules.h"
 
 class AccessibleBoard;
+class BoardScale;
 class QLabel;
 class QLineEdit;
 struct SavedScore;
@@ -43,6 +44,10 @@ public:
     std::array<QLineEdit*, kColumns> TotalEdits{};
     std::array<TShape*, kColumns> BustBars{};
 
+    // The board at the window's size; pieces that move during play move through it, in the
+    // layout's pixels.
+    BoardScale* Scale = nullptr;
+
     // The player's name as hi.txt bytes, as last accepted by the name box or read at start-up;
     // a name the file cannot hold falls back to it.
     std::string AcceptedName;
@@ -52,6 +57,9 @@ public:
     // Construction, start-up, Help > About, what a high-score routine found: mainwindow/keldro.cpp.
     void FormCreate(QObject* Sender);
     void mHelpAboutClick(QObject* Sender);
+    // Before the window is first shown: on a screen too small for the layout, the window is
+    // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
+    void FitScreen();
     // The stored best in edHighscore and the save's message, if any.
     void ShowSavedScore(const SavedScore& saved);
     // The current player's score in edHighscore, then the confirmation.

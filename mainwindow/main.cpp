@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 #endif
     app.setWindowIcon(ApplicationIcon());
     CreateWindows();
+    fKeldro->FitScreen();
     fKeldro->show();
     app.exec();
     return 0;

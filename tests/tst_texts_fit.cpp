@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -105,24 +106,46 @@ QStringList OverflowsIn(const QWidget* window) {
 class TextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+    void mainWindow_data();
     void mainWindow();
+    void everyCaptionOfTheButton_data();
     void everyCaptionOfTheButton();
     void highScoreDialog();
 };
 
+// The board is scaled with the window, fonts included: the texts must fit at every scale, down
+// to the least window and up to a maximised one.
+void TextsFitTest::mainWindow_data() {
+    QTest::addColumn<QSize>("board");
+    QTest::newRow("layout") << QSize(887, 662);
+    QTest::newRow("least") << QSize(444, 331);
+    QTest::newRow("small screen") << QSize(694, 518);
+    QTest::newRow("150 %") << QSize(1331, 993);
+    QTest::newRow("maximised, 1920 x 1080") << QSize(1920, 1005);
+}
+
 void TextsFitTest::mainWindow() {
+    QFETCH(QSize, board);
     GameFixture game;
     ShowAndActivate(game.w());
+    game.w().resize(board.width(), game.w().menuBar()->height() + board.height());
+    QCOMPARE(game.w().centralWidget()->size(), board);
     const QStringList problems = OverflowsIn(&game.w());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 // The button's caption changes with the game; each one must fit, and so must the widest numbers
 // the boxes show in a game (a two-digit total, the time of a 4-second turn).
+void TextsFitTest::everyCaptionOfTheButton_data() {
+    mainWindow_data();
+}
+
 void TextsFitTest::everyCaptionOfTheButton() {
+    QFETCH(QSize, board);
     GameFixture game;
     ShowAndActivate(game.w());
     TfKeldro& w = game.w();
+    w.resize(board.width(), w.menuBar()->height() + board.height());
     QStringList problems = Overflows(w.btStart, {"Start", "Pause", "Resume"});
     for (QLineEdit* total : w.TotalEdits) {
         problems << Overflows(total, {"20", "28"});
