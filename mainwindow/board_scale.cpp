@@ -80,6 +80,20 @@ void BoardScale::Apply() {
 }
 
 void BoardScale::Place(QWidget* w, const Item& item) const {
+    if (auto* shape = qobject_cast<TShape*>(w)) {
+        shape->setPenWidth(std::max(1, Scaled(item.penWidth)));
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->document()->setDocumentMargin(qRound(item.textMargin * factor_));
+    }
+    // Edges are scaled, not sizes, so that pieces that touch in the layout touch when scaled.
+    const QPoint topLeft(Scaled(item.rect.left()), Scaled(item.rect.top()));
+    if (!item.sizedByText) {
+        const QPoint end(Scaled(item.rect.left() + item.rect.width()),
+                         Scaled(item.rect.top() + item.rect.height()));
+        w->setGeometry(QRect(offset_ + topLeft, offset_ + end - QPoint(1, 1)));
+    }
+    // The font last, so that a memo wraps its text once, at its new width.
     if (item.fontPixels > 0) {
         QFont font = w->font();
         // Rounded down: a text a little smaller than its box's scale still fits it.
@@ -89,24 +103,12 @@ void BoardScale::Place(QWidget* w, const Item& item) const {
             w->setFont(font);
         }
     }
-    if (auto* shape = qobject_cast<TShape*>(w)) {
-        shape->setPenWidth(std::max(1, Scaled(item.penWidth)));
-    }
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        memo->document()->setDocumentMargin(item.textMargin * factor_);
-    }
-    // Edges are scaled, not sizes, so that pieces that touch in the layout touch when scaled.
-    const QPoint topLeft(Scaled(item.rect.left()), Scaled(item.rect.top()));
     if (item.sizedByText) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             label->adjustSize();
         }
         w->move(offset_ + topLeft);
-        return;
     }
-    const QPoint end(Scaled(item.rect.left() + item.rect.width()),
-                     Scaled(item.rect.top() + item.rect.height()));
-    w->setGeometry(QRect(offset_ + topLeft, offset_ + end - QPoint(1, 1)));
 }
 
 QRect FittedClientGeometry(QRect available, QMargins frame, QPoint wanted, QSize layout,

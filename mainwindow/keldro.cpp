@@ -4,8 +4,11 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QWindow>
 
 #include "build_info.h"
@@ -33,7 +36,7 @@ constexpr int kClientHeight = 662;
 constexpr QSize kLayout(kClientWidth, kClientHeight);
 constexpr QPoint kDesignedPos(92, 67);
 // The window may be made this much smaller than the layout, so it fits the least screens.
-constexpr qreal kLeastScale = 0.5;
+constexpr qreal kLeastScale = 0.75;
 
 // Colours the layout fixes are set in full, text and background together, so that a dark desktop
 // theme cannot put its light text on the cream page or on a yellow blib.
@@ -71,6 +74,9 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
         label->adjustSize();
     }
     FixColours(edDescription, QPalette::Text, clBlack, QPalette::Base, clCream);
+    // A Windows memo keeps a pixel or two around its text, not Qt's four: with fonts as tall as
+    // Segoe UI the description's six lines need the difference.
+    edDescription->document()->setDocumentMargin(2);
     FixColours(laNextBlib, QPalette::WindowText, clBlack);  // on the next blib's colour
 
     tiKeldro = new QTimer(this);
@@ -79,6 +85,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     tiKeldro->setTimerType(Qt::PreciseTimer);
 
     setMenuBar(mMenu);
+    boardHeight_ = kClientHeight;
     resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
     // The least size, set while the window has no native one: set only when shown, it would be
     // sent to the window system then, which the virtual platform of the tests cannot take.
@@ -133,8 +140,24 @@ void TfKeldro::FitScreen() {
     if (frame.isNull()) {
         frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
     }
-    setGeometry(FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout,
-                                     mMenu->sizeHint().height()));
+    const int menu = mMenu->sizeHint().height();
+    const QRect client =
+        FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout, menu);
+    boardHeight_ = client.height() - menu;
+    setGeometry(client);
+}
+
+// Until it is shown the window is sized with the menu bar's height as hinted; Windows' own menu
+// font may make the bar taller, which would leave the board short of the height it was given.
+void TfKeldro::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (boardHeight_ > 0 && !event->spontaneous()) {
+        const int board = boardHeight_;
+        boardHeight_ = 0;
+        if (centralWidget()->height() != board) {
+            resize(width(), height() + board - centralWidget()->height());
+        }
+    }
 }
 
 void TfKeldro::ConnectHandlers() {

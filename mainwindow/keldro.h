@@ -107,8 +107,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // game/controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
+    void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
 
 private:
+    // The board's height the window is sized for until it is first shown: only then is the menu
+    // bar's own height known.
+    int boardHeight_ = 0;
     void ConnectHandlers();                                     // mainwindow/keldro.cpp
     void SetInterval(std::int32_t interval, QAction* checked);  // game/controls.cpp
 };

@@ -72,7 +72,7 @@ void WindowScaleTest::boardFillsAndIsCentred_data() {
     QTest::newRow("wide: height decides") << QSize(1600, 993) << 1.5;
     QTest::newRow("tall: width decides") << QSize(1331, 1200) << 1331.0 / 887;
     QTest::newRow("smaller, for a small screen") << QSize(700, 540) << 700.0 / 887;
-    QTest::newRow("least") << QSize(444, 331) << 0.5;
+    QTest::newRow("least") << QSize(665, 497) << 665.0 / 887;
 }
 
 // Each control of the layout where the layout puts it, scaled about the board's corner; its font
