@@ -4,7 +4,8 @@
 # The Windows installer as a player meets it, under Wine on a virtual X display: a silent install
 # into a fresh Wine prefix, the game started from its Start-menu entry, the window checked by its
 # pixels, a whole game played by clicks on the arrows, hi.txt in the player's own folder checked
-# byte for byte; then the silent uninstall, which must leave the player's table.
+# byte for byte; an upgrade and an uninstall refused while the game runs, an upgrade once it is
+# closed; then the silent uninstall, which must leave the player's table.
 #   installer_game.sh SETUP.EXE
 # Exits 77, saying why, when the installer or a tool it needs is missing.
 set -u
@@ -50,8 +51,14 @@ for file in keldro.exe hi.txt uninstall.exe platforms/qwindows.dll; do
     [ -f "$program/$file" ] || fail "Program Files\\Keldro\\$file was not installed"
 done
 [ -f "$entry" ] || fail "no Start-menu entry"
-strings -el "$entry" | grep -qx '%LOCALAPPDATA%\\Keldro' ||
-    fail "the Start-menu entry does not work in %LOCALAPPDATA%\\Keldro"
+# It starts in the program's folder, which exists at a player's first start; the game itself
+# makes and enters the player's %LOCALAPPDATA%\Keldro.
+strings -el "$entry" | grep -qx 'C:\\Program Files\\Keldro' ||
+    fail "the Start-menu entry does not start in the program's folder"
+strings -el "$entry" | grep -q 'LOCALAPPDATA' && fail "the Start-menu entry names %LOCALAPPDATA%"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v EstimatedSize |
+    grep -q 'REG_DWORD' || fail "no EstimatedSize registered"
+installed=$(cd "$program" && find . -type f | sort)
 win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v UninstallString |
     grep -q 'uninstall.exe' || fail "no uninstaller registered"
 
@@ -79,6 +86,26 @@ sleep 1
 default=$(od -An -c "$program/hi.txt")
 [ -f "$folder/hi.txt" ] || fail "the player's folder was not seeded with hi.txt"
 [ "$(od -An -c "$folder/hi.txt")" = "$default" ] || fail "the seeded hi.txt is not the default one"
+
+# While the game runs, neither an upgrade nor the uninstaller may touch its files: silent, each
+# ends with exit code 2 and leaves everything as it was.
+sums() { (cd "$program" && find . -type f -exec md5sum {} + | sort -k2); }
+before=$(sums)
+win "$setup" /S >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "an upgrade with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "an upgrade with the game running changed the program's files"
+# _?= runs the uninstaller in place, so that its exit code is its own. It takes the rest of the
+# command line as it stands, unquoted, which only a batch file passes on unchanged.
+printf '@"C:\\Program Files\\Keldro\\uninstall.exe" /S _?=C:\\Program Files\\Keldro\r\n@exit /b %%errorlevel%%\r\n' \
+    >"$WINEPREFIX/drive_c/uninstall-in-place.bat"
+win cmd /c 'C:\uninstall-in-place.bat' >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "uninstalling with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "uninstalling with the game running changed the program's files"
+[ -f "$entry" ] || fail "uninstalling with the game running removed the Start-menu entry"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null ||
+    fail "uninstalling with the game running unregistered the uninstaller"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
@@ -175,6 +202,11 @@ start_entry
 find_window Keldro >/dev/null || fail "the game did not start a second time"
 [ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "a second start overwrote hi.txt"
 "$wineserver" -k >/dev/null 2>&1
+
+# Once the game is closed, the upgrade goes through and leaves exactly one version's files.
+win "$setup" /S >/dev/null || fail "the upgrade failed"
+[ "$(cd "$program" && find . -type f | sort)" = "$installed" ] ||
+    fail "the upgrade left other files than one install's"
 
 echo "Uninstalling silently"
 win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
