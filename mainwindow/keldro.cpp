@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QWindow>
+#include <algorithm>
 
 #include "build_info.h"
 #include "highscores/highscore_file.h"
@@ -144,6 +145,7 @@ void TfKeldro::FitScreen() {
     const QRect client =
         FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout, menu);
     boardHeight_ = client.height() - menu;
+    fitted_ = true;
     setGeometry(client);
 }
 
@@ -154,8 +156,15 @@ void TfKeldro::showEvent(QShowEvent* event) {
     if (boardHeight_ > 0 && !event->spontaneous()) {
         const int board = boardHeight_;
         boardHeight_ = 0;
-        if (centralWidget()->height() != board) {
-            resize(width(), height() + board - centralWidget()->height());
+        int wanted = height() + board - centralWidget()->height();
+        // A window fitted to the screen never grows past the bottom of its free area.
+        if (QScreen* here = screen(); here && fitted_) {
+            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            wanted = std::min(
+                wanted, here->availableGeometry().bottom() + 1 - frame.bottom() - geometry().y());
+        }
+        if (wanted != height()) {
+            resize(width(), wanted);
         }
     }
 }

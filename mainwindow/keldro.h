@@ -113,6 +113,7 @@ private:
     // The board's height the window is sized for until it is first shown: only then is the menu
     // bar's own height known.
     int boardHeight_ = 0;
+    bool fitted_ = false;  // sized by FitScreen
     void ConnectHandlers();                                     // mainwindow/keldro.cpp
     void SetInterval(std::int32_t interval, QAction* checked);  // game/controls.cpp
 };
