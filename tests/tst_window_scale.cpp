@@ -49,6 +49,13 @@ void ResizeBoard(TfKeldro& w, QSize board) {
     QCOMPARE(w.centralWidget()->size(), board);
 }
 
+// The game's window shown, its board then given the size `board`.
+void ShowWithBoard(TfKeldro& w, QSize board) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ResizeBoard(w, board);
+}
+
 }  // namespace
 
 class WindowScaleTest : public QObject {
@@ -82,9 +89,7 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     QFETCH(qreal, factor);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    ResizeBoard(w, board);
+    ShowWithBoard(w, board);
     QCOMPARE(w.Scale->Factor(), factor);
 
     const QSize scaled(qRound(887 * factor), qRound(662 * factor));
@@ -150,9 +155,7 @@ void WindowScaleTest::boardFillsAndIsCentred() {
 void WindowScaleTest::playScalesWithTheBoard() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    ResizeBoard(w, QSize(1600, 993));
+    ShowWithBoard(w, QSize(1600, 993));
     game.drop(7, 1);
     game.drop(3, 1);
     const int bottom = 376 + 220;
@@ -177,9 +180,7 @@ void WindowScaleTest::playScalesWithTheBoard() {
 void WindowScaleTest::layoutSizeGivesTheLayoutBack() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    ResizeBoard(w, QSize(1331, 993));
+    ShowWithBoard(w, QSize(1331, 993));
     game.drop(4, 3);
     ResizeBoard(w, kLayout);
     QCOMPARE(w.Scale->Factor(), 1.0);
