@@ -7,6 +7,7 @@
 #include "game/controls.h"
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_scale.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -64,17 +65,17 @@ void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>
               const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
               bool& ScoreSaved) {
     TfKeldro& f = *fKeldro;
-    f.shNextCol->move(MarkerX(c), f.shNextCol->y());
+    f.Scale->Move(f.shNextCol, QPoint(MarkerX(c), f.Scale->Designed(f.shNextCol).y()));
 
     const DropOutcome drop = ApplyDrop(Columns[c], c, v, BustBars[c]->brushColor());
-    const int bottom = f.shCol1->y() + f.shCol1->height();  // the columns' frames end here
+    const int bottom = f.Scale->Designed(f.shCol1).bottom() + 1;  // the columns' frames end here
     TShape* blib = f.Blibs[drop.slot];
     QLabel* label = f.BlibLabels[drop.slot];
     blib->setBrushColor(f.shNextBlib->brushColor());
-    blib->move(BlibPos(drop.slot, bottom));
+    f.Scale->Move(blib, BlibPos(drop.slot, bottom));
     label->setText(f.laNextBlib->text());
     label->adjustSize();
-    label->move(BlibLabelPos(drop.slot, bottom));
+    f.Scale->Move(label, BlibLabelPos(drop.slot, bottom));
     f.ShowSlot(drop.slot, true);
 
     BustBars[c]->setBrushColor(drop.bar);

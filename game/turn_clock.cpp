@@ -5,6 +5,7 @@
 
 #include "game/board.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_scale.h"
 #include "mainwindow/keldro.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -45,7 +46,7 @@ void TfKeldro::tiKeldroTimer(QObject*) {
         do {
             NextColumn = Random(kColumns);
         } while (!Columns[NextColumn].Available);
-        shNextCol->move(MarkerX(NextColumn), shNextCol->y());
+        Scale->Move(shNextCol, QPoint(MarkerX(NextColumn), Scale->Designed(shNextCol).y()));
         shNextCol->show();
         BoardChanged();
         if (Accessible) {

@@ -31,12 +31,12 @@ constexpr int kFontPixels = 17;
 
 const QString kCaption = QStringLiteral("Keldro highscores");
 
-// Consolas where it is installed, otherwise the system's fixed-pitch font, so the padded score
-// texts still line up on the right.
+// Consolas, then Courier New, which every Windows desktop has, then the system's fixed-pitch font,
+// so the padded score texts line up on the right; the hint makes any fallback fixed-pitch too.
 QFont GridFont() {
     QFont font(QStringLiteral("Consolas"));
-    font.setFamilies(
-        {QStringLiteral("Consolas"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setFamilies({QStringLiteral("Consolas"), QStringLiteral("Courier New"),
+                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(kFontPixels);

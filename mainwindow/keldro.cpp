@@ -2,13 +2,22 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/keldro.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTextDocument>
+#include <QWindow>
+#include <algorithm>
 
 #include "build_info.h"
 #include "highscores/highscore_file.h"
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_scale.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -26,6 +35,10 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint;
 constexpr int kClientWidth = 887;
 constexpr int kClientHeight = 662;
+constexpr QSize kLayout(kClientWidth, kClientHeight);
+constexpr QPoint kDesignedPos(92, 67);
+// The window may be made this much smaller than the layout, so it fits the least screens.
+constexpr qreal kLeastScale = 0.75;
 
 // Colours the layout fixes are set in full, text and background together, so that a dark desktop
 // theme cannot put its light text on the cream page or on a yellow blib.
@@ -63,6 +76,9 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
         label->adjustSize();
     }
     FixColours(edDescription, QPalette::Text, clBlack, QPalette::Base, clCream);
+    // A Windows memo keeps a pixel or two around its text, not Qt's four: with fonts as tall as
+    // Segoe UI the description's six lines need the difference.
+    edDescription->document()->setDocumentMargin(2);
     FixColours(laNextBlib, QPalette::WindowText, clBlack);  // on the next blib's colour
 
     tiKeldro = new QTimer(this);
@@ -70,18 +86,25 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     tiKeldro->setInterval(100);
     tiKeldro->setTimerType(Qt::PreciseTimer);
 
-    // Controls keep their pixel positions whatever the window's size.
-    centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     setMenuBar(mMenu);
+    boardHeight_ = kClientHeight;
     resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
-    // The least size the layout gives the window, set while the window has no native one: set
-    // only when shown, it would be sent to the window system then, which the virtual platform
-    // of the tests cannot take.
-    setMinimumSize(minimumSizeHint());
-    move(92, 67);
+    // The least size, set while the window has no native one: set only when shown, it would be
+    // sent to the window system then, which the virtual platform of the tests cannot take.
+    setMinimumSize(qRound(kClientWidth * kLeastScale),
+                   mMenu->sizeHint().height() + qRound(kClientHeight * kLeastScale));
+    move(kDesignedPos);
 
     ConnectHandlers();
     Guarded([this] { FormCreate(this); });
+    // After FormCreate, so that the blibs and their numbers scale with the rest.
+    QList<QWidget*> sizedByText{Label1, Label3, Label4, Label5, Label6, laNextBlib};
+    for (int i = 1; i <= kSlots; ++i) {
+        if (BlibLabels[i]) {
+            sizedByText << BlibLabels[i];
+        }
+    }
+    Scale = new BoardScale(centralWidget(), kLayout, sizedByText);
     Accessible = std::make_unique<AccessibleBoard>(*this);
 }
 
@@ -101,6 +124,49 @@ void TfKeldro::changeEvent(QEvent* event) {
     }
     if (event->type() == QEvent::WindowStateChange && isMinimized() && tiKeldro->isActive()) {
         btStart->click();
+    }
+}
+
+void TfKeldro::FitScreen() {
+    QScreen* screen = QGuiApplication::screenAt(kDesignedPos);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    // Windows knows the frame once the native window exists; an X11 window manager only after it
+    // is shown, so until then the frame is taken to be a title bar.
+    create();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+    const int menu = mMenu->sizeHint().height();
+    const QRect client =
+        FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout, menu);
+    boardHeight_ = client.height() - menu;
+    fitted_ = true;
+    setGeometry(client);
+}
+
+// Until it is shown the window is sized with the menu bar's height as hinted; Windows' own menu
+// font may make the bar taller, which would leave the board short of the height it was given.
+void TfKeldro::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (boardHeight_ > 0 && !event->spontaneous()) {
+        const int board = boardHeight_;
+        boardHeight_ = 0;
+        int wanted = height() + board - centralWidget()->height();
+        // A window fitted to the screen never grows past the bottom of its free area.
+        if (QScreen* here = screen(); here && fitted_) {
+            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            wanted = std::min(
+                wanted, here->availableGeometry().bottom() + 1 - frame.bottom() - geometry().y());
+        }
+        if (wanted != height()) {
+            resize(width(), wanted);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/drop_rules.h"
 
 class AccessibleBoard;
+class BoardScale;
 class QLabel;
 class QLineEdit;
 struct SavedScore;
@@ -43,6 +44,10 @@ public:
     std::array<QLineEdit*, kColumns> TotalEdits{};
     std::array<TShape*, kColumns> BustBars{};
 
+    // The board at the window's size; pieces that move during play move through it, in the
+    // layout's pixels.
+    BoardScale* Scale = nullptr;
+
     // The player's name as hi.txt bytes, as last accepted by the name box or read at start-up;
     // a name the file cannot hold falls back to it.
     std::string AcceptedName;
@@ -53,6 +58,9 @@ public:
     void FormCreate(QObject* Sender);
     void mHelpAboutClick(QObject* Sender);
     void mHelpKeysClick(QObject* Sender);
+    // Before the window is first shown: on a screen too small for the layout, the window is
+    // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
+    void FitScreen();
     // The stored best in edHighscore and the save's message, if any.
     void ShowSavedScore(const SavedScore& saved);
     // The current player's score in edHighscore, then the confirmation.
@@ -112,8 +120,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // game/controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
+    void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
 
 private:
+    // The board's height the window is sized for until it is first shown: only then is the menu
+    // bar's own height known.
+    int boardHeight_ = 0;
+    bool fitted_ = false;  // sized by FitScreen
     void ConnectHandlers();                                     // mainwindow/keldro.cpp
     void SetInterval(std::int32_t interval, QAction* checked);  // game/controls.cpp
 };

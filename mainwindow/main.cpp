@@ -8,10 +8,14 @@
 #include "mainwindow/keldro.h"
 #include "mainwindow/player_folder.h"
 #include "platform/dialogs.h"
+#include "platform/win32.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
 #ifdef Q_OS_WIN
+    // Held until the process ends, so that the installer and the uninstaller can tell the game
+    // runs and ask the player to close it before they replace or remove its files.
+    CreateMutexW(nullptr, FALSE, L"KeldroGameRunning");
     // The Start menu's entry plays in the player's own folder, seeded with the default table
     // installed beside the program; started otherwise, the game plays where it is started.
     if (app.arguments().contains(QStringLiteral("--player-folder"))) {
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
 #endif
     app.setWindowIcon(ApplicationIcon());
     CreateWindows();
+    fKeldro->FitScreen();
     fKeldro->show();
     app.exec();
     return 0;

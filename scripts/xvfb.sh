@@ -9,7 +9,7 @@
 start_xvfb() {
     local out number=""
     out=$(mktemp) || return 1
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$out" >/dev/null 2>&1 &
     XVFB_PID=$!
     # Up to 30 s: on a busy machine the server may be slow to come up.
     for _ in $(seq 300); do

@@ -208,6 +208,9 @@ void HighScoresDialogTest::windowAndGrid() {
     QVERIFY(grid.verticalHeader()->isHidden());
     QCOMPARE(grid.font().pixelSize(), 17);
     QCOMPARE(grid.font().family(), "Consolas");
+    // Then the fixed-pitch family every Windows desktop has, and a fixed-pitch fallback anywhere.
+    QCOMPARE(grid.font().families().mid(0, 2), QStringList({"Consolas", "Courier New"}));
+    QCOMPARE(grid.font().styleHint(), QFont::Monospace);
     // Every character as wide as the next, so the padded scores line up on the right.
     const QFontMetrics metrics(grid.font());
     for (const char* text : {"W", " ", "0", "."}) {

@@ -29,7 +29,6 @@ private slots:
     void creationOrderPaintsBlibsOnTop();
     void fontsAndLook();
     void menu();
-    void resizingMovesNothing();
     void aboutBox();
     void windowIconListsLogicalSizes();
     void windowIconAtDensity_data();
@@ -327,17 +326,6 @@ void MainWindowTest::menu() {
     QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
     QCOMPARE(captions(w.mHelp), QStringList({"Keys", "About"}));
     QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
-}
-
-void MainWindowTest::resizingMovesNothing() {
-    GameFixture game;
-    TfKeldro& w = game.w();
-    w.show();
-    w.resize(500, 400);
-    QCOMPARE(w.shCol1->pos(), QPoint(16, 376));
-    QCOMPARE(w.btStart->pos(), QPoint(778, 624));
-    w.resize(1200, 900);
-    QCOMPARE(w.btStart->pos(), QPoint(778, 624));
 }
 
 void MainWindowTest::aboutBox() {

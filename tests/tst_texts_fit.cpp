@@ -3,17 +3,24 @@
 // Every text of the main window and the high-score dialog is whole inside its box in the fonts at
 // hand: the controls keep fixed pixel positions, so a font wider or taller than the one they were
 // laid out for cuts texts off (a description whose last lines only the mouse wheel brings into
-// view, a caption cut at the button's edge). Run on each system with the fonts it has.
+// view, a caption cut at the button's edge). Run on each system with the fonts it has, and with
+// KELDRO_DEFAULT_FONT naming a family that stands in for the default font of another system:
+// Noto Sans is at least as tall and as wide as Segoe UI, in which Windows 10 and 11 draw.
 #include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "support/game.h"
@@ -79,12 +86,32 @@ QStringList Overflows(const QWidget* w, const QStringList& captions = {}) {
             }
         }
     } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) {
-        // The scroll range counts lines (and pixels across) beyond what the box shows.
-        if (memo->verticalScrollBar()->maximum() > 0 ||
-            memo->horizontalScrollBar()->maximum() > 0) {
-            problems << QStringLiteral("%1 shows its text only in part: %2 lines more")
+        // The scroll range counts the lines beyond what the box shows.
+        if (memo->verticalScrollBar()->maximum() > 0) {
+            problems << QStringLiteral(
+                            "%1 shows its text only in part: %2 lines more "
+                            "(%3 lines of %4 pixels in a page %5 high)")
                             .arg(Name(w))
-                            .arg(memo->verticalScrollBar()->maximum());
+                            .arg(memo->verticalScrollBar()->maximum())
+                            .arg(memo->document()->lineCount())
+                            .arg(fm.lineSpacing())
+                            .arg(memo->viewport()->height());
+        }
+        // Across, each line against the page's width: the memo's own range across always counts
+        // a few pixels more than its widest line, even when every line is whole.
+        const qreal width = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (line.naturalTextWidth() > width) {
+                    problems << QStringLiteral("%1 line \"%2\" needs %3 pixels across, has %4")
+                                    .arg(Name(w),
+                                         block.text().mid(line.textStart(), line.textLength()))
+                                    .arg(line.naturalTextWidth())
+                                    .arg(width);
+                }
+            }
         }
     }
     return problems;
@@ -105,24 +132,62 @@ QStringList OverflowsIn(const QWidget* window) {
 class TextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void mainWindow_data();
     void mainWindow();
+    void everyCaptionOfTheButton_data();
     void everyCaptionOfTheButton();
     void highScoreDialog();
 };
 
+void TextsFitTest::initTestCase() {
+    const QString family = qEnvironmentVariable("KELDRO_DEFAULT_FONT");
+    if (family.isEmpty()) {
+        return;
+    }
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + " is not installed"));
+    QApplication::setFont(QFont(family));
+    // The windows' texts are drawn in it, not in a fallback.
+    GameFixture game;
+    QCOMPARE(QFontInfo(game.w().edDescription->font()).family(), family);
+    QCOMPARE(QFontInfo(game.w().btStart->font()).family(), family);
+}
+
+// The board is scaled with the window, fonts included: the texts must fit at every scale, down
+// to the least window and up to a maximised one.
+void TextsFitTest::mainWindow_data() {
+    QTest::addColumn<QSize>("board");
+    QTest::newRow("layout") << QSize(887, 662);
+    QTest::newRow("least") << QSize(665, 497);
+    QTest::newRow("small screen") << QSize(694, 518);
+    QTest::newRow("150 %") << QSize(1331, 993);
+    QTest::newRow("maximised, 1920 x 1080") << QSize(1920, 1005);
+}
+
 void TextsFitTest::mainWindow() {
+    QFETCH(QSize, board);
     GameFixture game;
     ShowAndActivate(game.w());
+    game.w().resize(board.width(), game.w().menuBar()->height() + board.height());
+    QCOMPARE(game.w().centralWidget()->size(), board);
+    // What the player sees: the memo lays its text out again once the events are handled.
+    QTest::qWait(20);
     const QStringList problems = OverflowsIn(&game.w());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 // The button's caption changes with the game; each one must fit, and so must the widest numbers
 // the boxes show in a game (a two-digit total, the time of a 4-second turn).
+void TextsFitTest::everyCaptionOfTheButton_data() {
+    mainWindow_data();
+}
+
 void TextsFitTest::everyCaptionOfTheButton() {
+    QFETCH(QSize, board);
     GameFixture game;
     ShowAndActivate(game.w());
     TfKeldro& w = game.w();
+    w.resize(board.width(), w.menuBar()->height() + board.height());
     QStringList problems = Overflows(w.btStart, {"Start", "Pause", "Resume"});
     for (QLineEdit* total : w.TotalEdits) {
         problems << Overflows(total, {"20", "28"});

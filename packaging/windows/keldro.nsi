@@ -3,26 +3,34 @@
 ; The Windows installer, made by Debian's NSIS (makensis). scripts/package-windows gives:
 ;   VERSION  the game's version          STAGE  the folder that the zip holds
 ;   OUTFILE  the installer to write      ICON   the program's icon
-; It installs for all users into Program Files, makes a Start-menu entry that plays in the
-; player's own %LOCALAPPDATA%\Keldro (the game seeds it with the default hi.txt once and never
-; overwrites it), and registers an uninstaller that removes the program and leaves every
-; player's table. /S installs and uninstalls silently.
+; It installs for all users into Program Files, makes a Start-menu entry (and, if the player
+; wants one, a desktop shortcut) that starts in the program's folder and plays in the player's own
+; %LOCALAPPDATA%\Keldro (the game makes it and seeds it with the default hi.txt once, never
+; overwriting it), and registers an uninstaller that removes the program and leaves every
+; player's table. Neither changes anything while the game runs: the player is asked to close it,
+; and /S (silent) ends with exit code 2 instead.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel admin
+XPStyle on
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro"
+; The game holds this mutex while it runs (mainwindow/main.cpp).
+!define RUNNING_MUTEX "KeldroGameRunning"
 
 Name "Keldro ${VERSION}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 InstallDir "$PROGRAMFILES64\Keldro"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Keldro ${VERSION}"
-LicenseData "${STAGE}\COPYING.txt"
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey "ProductName" "Keldro"
@@ -32,33 +40,74 @@ VIAddVersionKey "FileDescription" "Keldro ${VERSION} Setup"
 VIAddVersionKey "CompanyName" "The Keldro developers"
 VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 The Keldro developers; GPL-3.0-or-later"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+; Started through its Start-menu entry by Explorer, the game runs as the player, not as the
+; administrator the installer runs as, and plays in the player's own folder.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Run Keldro"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunKeldro
+!insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Keldro will be removed from your computer. Your high-score \
+table in %LOCALAPPDATA%\Keldro stays, as do every other player's."
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; Waits until no game runs, asking the player to close it; /S, or Cancel, ends with exit code 2
+; before anything has changed.
+!macro WAIT_FOR_GAME un
+Function ${un}WaitForGame
+  retry:
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+  ${If} $0 P<> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Keldro is running. Close Keldro, then choose Retry." /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_GAME ""
+!insertmacro WAIT_FOR_GAME "un."
+
+Function RunKeldro
+  Exec '"$WINDIR\explorer.exe" "$SMPROGRAMS\Keldro.lnk"'
+FunctionEnd
 
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+  Call WaitForGame
+  ; A folder read back from the registry, or typed, is shown without a trailing backslash.
+  ${Do}
+    StrCpy $0 "$INSTDIR" "" -1
+    ${IfThen} $0 != "\" ${|} ${ExitDo} ${|}
+    StrCpy $INSTDIR "$INSTDIR" -1
+  ${Loop}
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
+  Call un.WaitForGame
 FunctionEnd
 
-Section "Keldro"
+Section "Keldro" SecGame
+  SectionIn RO
+  ; Once more: the game may have been started while the pages were shown.
+  Call WaitForGame
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  ; The shortcut's working folder is the one CreateShortCut finds in $OUTDIR. It is given
-  ; unexpanded, so that each player starts in their own folder; the game makes and seeds it.
-  StrCpy $OUTDIR "%LOCALAPPDATA%\Keldro"
+  ; The shortcut starts in $OUTDIR, the program's folder, which exists; the game makes and enters
+  ; the player's own folder itself.
   CreateShortCut "$SMPROGRAMS\Keldro.lnk" "$INSTDIR\keldro.exe" "--player-folder" \
     "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
-  SetOutPath "$INSTDIR"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Keldro"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -69,11 +118,23 @@ Section "Keldro"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In kilobytes, as Apps and Programs and Features show it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+SectionEnd
+
+Section /o "Desktop shortcut" SecDesktop
+  SetOutPath "$INSTDIR"
+  CreateShortCut "$DESKTOP\Keldro.lnk" "$INSTDIR\keldro.exe" "--player-folder" \
+    "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
 SectionEnd
 
 ; Only what the installer put there goes; the players' folders are theirs.
 Section "Uninstall"
+  Call un.WaitForGame
   Delete "$SMPROGRAMS\Keldro.lnk"
+  Delete "$DESKTOP\Keldro.lnk"
   !include "${STAGE_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

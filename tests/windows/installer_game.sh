@@ -4,7 +4,9 @@
 # The Windows installer as a player meets it, under Wine on a virtual X display: a silent install
 # into a fresh Wine prefix, the game started from its Start-menu entry, the window checked by its
 # pixels, a whole game played by clicks on the arrows, hi.txt in the player's own folder checked
-# byte for byte; then the silent uninstall, which must leave the player's table.
+# byte for byte; an upgrade and an uninstall refused while the game runs, an upgrade once it is
+# closed; the window at 144 DPI on a laptop's screen, fitting and scaled, and enlarged; then the
+# silent uninstall, which must leave the player's table.
 #   installer_game.sh SETUP.EXE
 # Exits 77, saying why, when the installer or a tool it needs is missing.
 set -u
@@ -21,7 +23,7 @@ skip() {
 . "$here/../../scripts/wine.sh"
 find_wine || skip "Wine is not installed (Debian package wine64)"
 [ -n "$wineserver" ] || skip "wineserver not found beside $wine"
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert python3; do
     command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, imagemagick)"
 done
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
@@ -37,7 +39,12 @@ fail() {
 }
 win() { "${norandom[@]}" "$wine" "$@" </dev/null 2>/dev/null; }
 
-start_xvfb || fail "Xvfb did not start"
+# A laptop's screen: 1920 x 1080 with a 48-pixel taskbar, whose free area Wine reads from the
+# root window as a desktop's panel announces it.
+XVFB_SCREEN=1920x1080x24 start_xvfb || fail "Xvfb did not start"
+xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1920,1032 ||
+    fail "cannot set the screen's free area"
 xpid=$XVFB_PID
 win wineboot --init >/dev/null || fail "wineboot failed"
 add_windows_fonts
@@ -50,8 +57,14 @@ for file in keldro.exe hi.txt uninstall.exe platforms/qwindows.dll; do
     [ -f "$program/$file" ] || fail "Program Files\\Keldro\\$file was not installed"
 done
 [ -f "$entry" ] || fail "no Start-menu entry"
-strings -el "$entry" | grep -qx '%LOCALAPPDATA%\\Keldro' ||
-    fail "the Start-menu entry does not work in %LOCALAPPDATA%\\Keldro"
+# It starts in the program's folder, which exists at a player's first start; the game itself
+# makes and enters the player's %LOCALAPPDATA%\Keldro.
+strings -el "$entry" | grep -qx 'C:\\Program Files\\Keldro' ||
+    fail "the Start-menu entry does not start in the program's folder"
+strings -el "$entry" | grep -q 'LOCALAPPDATA' && fail "the Start-menu entry names %LOCALAPPDATA%"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v EstimatedSize |
+    grep -q 'REG_DWORD' || fail "no EstimatedSize registered"
+installed=$(cd "$program" && find . -type f | sort)
 win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v UninstallString |
     grep -q 'uninstall.exe' || fail "no uninstaller registered"
 
@@ -79,6 +92,26 @@ sleep 1
 default=$(od -An -c "$program/hi.txt")
 [ -f "$folder/hi.txt" ] || fail "the player's folder was not seeded with hi.txt"
 [ "$(od -An -c "$folder/hi.txt")" = "$default" ] || fail "the seeded hi.txt is not the default one"
+
+# While the game runs, neither an upgrade nor the uninstaller may touch its files: silent, each
+# ends with exit code 2 and leaves everything as it was.
+sums() { (cd "$program" && find . -type f -exec md5sum {} + | sort -k2); }
+before=$(sums)
+win "$setup" /S >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "an upgrade with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "an upgrade with the game running changed the program's files"
+# _?= runs the uninstaller in place, so that its exit code is its own. It takes the rest of the
+# command line as it stands, unquoted, which only a batch file passes on unchanged.
+printf '@"C:\\Program Files\\Keldro\\uninstall.exe" /S _?=C:\\Program Files\\Keldro\r\n@exit /b %%errorlevel%%\r\n' \
+    >"$WINEPREFIX/drive_c/uninstall-in-place.bat"
+win cmd /c 'C:\uninstall-in-place.bat' >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "uninstalling with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "uninstalling with the game running changed the program's files"
+[ -f "$entry" ] || fail "uninstalling with the game running removed the Start-menu entry"
+win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null ||
+    fail "uninstalling with the game running unregistered the uninstaller"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
@@ -175,6 +208,45 @@ start_entry
 find_window Keldro >/dev/null || fail "the game did not start a second time"
 [ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "a second start overwrote hi.txt"
 "$wineserver" -k >/dev/null 2>&1
+
+# Once the game is closed, the upgrade goes through and leaves exactly one version's files.
+win "$setup" /S >/dev/null || fail "the upgrade failed"
+[ "$(cd "$program" && find . -type f | sort)" = "$installed" ] ||
+    fail "the upgrade left other files than one install's"
+
+# At 150 % (144 DPI) the window opens inside the free area, the board scaled evenly to fill its
+# width; enlarged to the whole free area, the board grows to its height and stays in the middle.
+win reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null ||
+    fail "cannot set 144 DPI"
+"$wineserver" -k >/dev/null 2>&1
+sleep 0.5
+start_entry
+wid=$(find_window Keldro) || fail "the game did not start at 144 DPI"
+sleep 1.5
+near() { python3 -c "import sys; sys.exit(abs(($1) - ($2)) > $3)"; }
+board() {  # the window's client area and the board in it, from a screenshot
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    import -window root -depth 8 "$work/shot.ppm" 2>/dev/null || fail "no screenshot"
+    read -r scale left top lgap rgap < <(python3 -B "$here/../e2e/board_pixels.py" \
+        "$work/shot.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT") || fail "the board is not where it should be"
+    echo "window at $X,$Y ${WIDTH}x$HEIGHT, board scale $scale, $lgap and $rgap beside it"
+}
+board
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1032 ] ||
+    fail "at 144 DPI the window ${X},${Y} ${WIDTH}x${HEIGHT} leaves the free area 1920x1032"
+near "$scale" 1.5 0.1 || fail "at 144 DPI the board is scaled by $scale"
+near "$scale * 887" "$WIDTH" 4 || fail "the board, $scale times the layout, does not fill the window"
+near "$lgap" "$rgap" 3 || fail "the board is not centred: $lgap pixels left of it, $rgap right"
+cp "$work/shot.ppm" "${KELDRO_SHOT_144:-$work/dpi144.ppm}"
+before=$scale
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 1920 1032
+sleep 1.5
+board
+near "$scale > $before" 1 0 || fail "the board did not grow with the window: $scale"
+near "$top + $scale * 662" "$HEIGHT" 4 || fail "the enlarged board does not reach the bottom"
+near "$lgap" "$rgap" 3 || fail "the enlarged board is not centred: $lgap left of it, $rgap right"
+"$wineserver" -k >/dev/null 2>&1
+sleep 0.5
 
 echo "Uninstalling silently"
 win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
