@@ -68,15 +68,6 @@ int SaveMany(uid_t player, const std::string& file, const std::string& tmp, long
     }));
 }
 
-int failures = 0;
-
-void Expect(bool ok, const std::string& what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what.c_str());
-        ++failures;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

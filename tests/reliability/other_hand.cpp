@@ -29,15 +29,6 @@ const std::string kProfile = "export PATH=$HOME/bin:$PATH\n";
 const std::string kTable = "last,Ann\r\nAnn,30\r\n";
 const std::string kSecret = "last,Secret\r\nSecret,99\r\n";
 
-int failures = 0;
-
-void Expect(bool ok, const std::string& what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what.c_str());
-        ++failures;
-    }
-}
-
 // Swaps the names `one` and `other` in `dir` by renames, as any user of a shared folder can,
 // until killed.
 pid_t SwapForever(uid_t user, const fs::path& dir, const char* one, const char* other) {

@@ -89,15 +89,6 @@ void MakeTable(const fs::path& dir) {
     chmod((dir / "hi.txt").c_str(), 0666);
 }
 
-int failures = 0;
-
-void Expect(bool ok, const std::string& what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what.c_str());
-        ++failures;
-    }
-}
-
 // Every player of game g holds the score of the last save of theirs that finished, or of one
 // cut short after it (up to `started`).
 void ExpectScores(const std::map<std::string, long>& scores, const Shared& shared, int g,

@@ -35,6 +35,16 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The checks that failed so far; each failure is printed as it happens.
+inline int failures = 0;
+
+inline void Expect(bool ok, const std::string& what) {
+    if (!ok) {
+        std::printf("FAILED: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
 // A folder under the system's temporary folder that every user may pass through.
 struct Folder {
     fs::path path;
