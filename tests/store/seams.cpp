@@ -34,6 +34,7 @@ std::function<void(int fd)> g_onRead;                       // before a read of 
 std::function<void(int dir, const char* name)> g_onOpen;    // before a table is opened
 std::function<void(int dir, const char* name)> g_onUnlink;  // after a removal
 std::function<void()> g_onBusy;                             // a lock found taken
+std::function<bool(const char* name)> g_onFolder;  // before a folder on the way is opened: done?
 std::function<int()> g_onRename;  // before the rename over the table: the errno to fail with
 int g_readInterruptions = 0;      // reads to cut short by a signal before any byte came
 int g_writeInterruptions = 0;     // likewise writes
@@ -90,6 +91,9 @@ int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to) {
 }
 
 static void BeforeOpen(int dir, const char* name, int flags) {
+    if (g_onFolder && (flags & O_DIRECTORY) != 0 && (flags & O_PATH) != 0 && g_onFolder(name)) {
+        g_onFolder = nullptr;
+    }
     // A walk's look at a name (O_PATH) is no open of the table's content.
     if (g_onOpen && (flags & O_PATH) == 0 && IsTable(name)) {
         const auto action = std::move(g_onOpen);
@@ -239,6 +243,45 @@ TEST(Seams, ATableSwappedAfterItsCheckIsRefusedOnceOpen) {
             EXPECT_EQ(fs::symlink_status(dir / "hi.txt").type(), c.type);
             EXPECT_EQ(ReadBytes(dir / "other.txt"), "not a table");
             EXPECT_EQ(dir.Entries(), (Lines{"hi.txt", "other.txt"}));
+        }
+    }
+}
+
+TEST(Seams, AFolderSwappedOnTheWayIsAccessDenied) {
+    // Between the look at a folder on the way and its opening, another user puts a file, or a
+    // link to elsewhere, at its name: the system's "Not a directory" would tell the player
+    // nothing, and nothing elsewhere is touched.
+    for (const bool link : {false, true}) {
+        for (const Operation& operation : Operations()) {
+            SCOPED_TRACE(std::string(operation.label) + (link ? ", a link" : ", a file"));
+            TempDir dir;
+            fs::create_directory(dir / "game");
+            fs::create_directory(dir / "elsewhere");
+            WriteBytes(dir / "game" / "hi.txt", kTable);
+            WriteBytes(dir / "elsewhere" / "hi.txt", "theirs");
+            g_onFolder = [&](const char* name) {
+                if (std::strcmp(name, "game") != 0) {
+                    return false;
+                }
+                fs::rename(dir / "game", dir / "away");
+                if (link) {
+                    fs::create_directory_symlink("elsewhere", dir / "game");
+                } else {
+                    WriteBytes(dir / "game", "a file");
+                }
+                return true;
+            };
+            const std::string file = Utf8(dir / "game" / "hi.txt");
+            const std::string tmp = Utf8(dir / "game" / "hi.tmp");
+            const auto run = [&] {
+                std::string name;
+                operation.writes ? (void)hs::SaveHighscoreFile(file, tmp, "Bob", 5)
+                                 : (void)hs::ReadHighscoreFile(file, name);
+            };
+            EXPECT_EQ(ErrorMessage<rtl::InOutError>(run), "Access denied");
+            g_onFolder = nullptr;
+            EXPECT_EQ(ReadBytes(dir / "away" / "hi.txt"), kTable);
+            EXPECT_EQ(ReadBytes(dir / "elsewhere" / "hi.txt"), "theirs");
         }
     }
 }
