@@ -100,12 +100,17 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// The writer's join: CR LF after every line, and a byte order mark in front of a first line that
-// begins with one, since the reader skips the first.
+// The writer's join: CR LF after every line, and a UTF-8 byte order mark in front of a first line
+// that begins with one, since the reader skips the first, or with a UTF-16 one, which would make
+// the reader decode the file.
 std::string Join(const std::vector<std::string>& lines) {
     std::string bytes;
-    if (!lines.empty() && lines.front().compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        bytes = "\xEF\xBB\xBF";
+    if (!lines.empty()) {
+        const std::string& first = lines.front();
+        if (first.rfind("\xEF\xBB\xBF", 0) == 0 || first.rfind("\xFF\xFE", 0) == 0 ||
+            first.rfind("\xFE\xFF", 0) == 0) {
+            bytes = "\xEF\xBB\xBF";
+        }
     }
     for (const std::string& line : lines) {
         bytes += line + "\r\n";
@@ -115,9 +120,46 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // The reader's split: a line ends at LF, a CR just before it belongs to the end; a byte order
 // mark at the start is no part of the first line.
-std::vector<std::string> Split(const std::string& bytes) {
+// The text of a file that begins with a UTF-16 mark, as UTF-8: the code points first, a half of a
+// pair or an odd last byte as U+FFFD, then each point encoded.
+std::string Utf16AsUtf8(const std::string& bytes) {
+    const bool big = bytes[0] == '\xFE';
+    std::vector<std::uint32_t> units;
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        const std::uint32_t a = std::uint8_t(bytes[at]), b = std::uint8_t(bytes[at + 1]);
+        units.push_back(big ? a * 256 + b : b * 256 + a);
+    }
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+        const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            points.push_back(0x10000 + (units[i] - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            points.push_back(high || low ? 0xFFFD : units[i]);
+        }
+    }
+    if (bytes.size() % 2 != 0) {
+        points.push_back(0xFFFD);
+    }
+    std::string text;
+    for (const std::uint32_t p : points) {
+        const int extra = p < 0x80 ? 0 : p < 0x800 ? 1 : p < 0x10000 ? 2 : 3;
+        const unsigned char lead[] = {0x00, 0xC0, 0xE0, 0xF0};
+        text += char(lead[extra] | (p >> (6 * extra)));
+        for (int k = extra - 1; k >= 0; --k) {
+            text += char(0x80 | ((p >> (6 * k)) & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> Split(const std::string& file) {
+    const bool utf16 = file.compare(0, 2, "\xFF\xFE") == 0 || file.compare(0, 2, "\xFE\xFF") == 0;
+    const std::string bytes = utf16 ? Utf16AsUtf8(file) : file;
     std::vector<std::string> lines;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::size_t start = !utf16 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) {

@@ -59,9 +59,12 @@ const char* const kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string bytes;
-    // A first line that begins with the mark's bytes (a name, or what stripping left of a line)
-    // would lose them to the reader: one more in front keeps the line whole.
-    if (!lines.empty() && lines.front().compare(0, 3, kByteOrderMark) == 0) {
+    // A first line that begins with a mark's bytes (a name, or what stripping left of a line)
+    // would lose them to the reader, or turn the file into UTF-16 for it: a UTF-8 mark in front
+    // keeps the line whole.
+    if (!lines.empty() && (lines.front().compare(0, 3, kByteOrderMark) == 0 ||
+                           lines.front().compare(0, 2, "\xFF\xFE") == 0 ||
+                           lines.front().compare(0, 2, "\xFE\xFF") == 0)) {
         bytes = kByteOrderMark;
     }
     for (const std::string& line : lines) {

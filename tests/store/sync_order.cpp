@@ -8,6 +8,7 @@
 // each call before making it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -225,7 +226,11 @@ TEST(SyncOrder, ASaveWhoseFlushOrRenameFailsIsNoSave) {
         });
         g_failing = std::size_t(-1);
         EXPECT_EQ(calls.size(), step + 1);  // nothing more is tried after the failure
-        const bool renamed = step + 1 == steps;
+        // The table is new only when the failure came after a rename that worked.
+        const bool renamed =
+            !calls.empty() && std::any_of(calls.begin(), calls.end() - 1, [](const Call& call) {
+                return call.what.compare(0, 4, "move") == 0 || call.what == "rename";
+            });
         EXPECT_EQ(ReadBytes(file) == table, !renamed);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"hi.txt"});
     }

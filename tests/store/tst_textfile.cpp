@@ -188,11 +188,16 @@ TEST_F(ReplaceTextFile, WritesEveryLineWithCrLf) {
         {{}, ""},
         {{""}, "\r\n"},
         {{"a\0b"s, "J\xf6rg,1", "a\rb"}, "a\0b\r\nJ\xf6rg,1\r\na\rb\r\n"s},
+        // A first line that begins as a mark does gets a UTF-8 mark in front, so it reads back.
+        {{"\xef\xbb\xbfx,1"}, "\xef\xbb\xbf\xef\xbb\xbfx,1\r\n"},
+        {{"\xff\xfe,3", "\xff\xfe,4"}, "\xef\xbb\xbf\xff\xfe,3\r\n\xff\xfe,4\r\n"},
+        {{"\xfe\xff,3"}, "\xef\xbb\xbf\xfe\xff,3\r\n"},
     };
     for (const auto& [lines, bytes] : cases) {
         WriteBytes(file_, old_);
         Replace(lines);
         EXPECT_EQ(ReadBytes(file_), bytes);
+        EXPECT_EQ(rtl::ReadTextLines(Utf8(file_)), lines);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
 }
