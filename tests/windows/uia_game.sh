@@ -114,7 +114,17 @@ done
 # at once: the next draw comes with what the drop did, until the column closes.
 xdotool key space
 next
-[[ $text =~ ^[0-9]+\ to\ 4\;\ Running$ ]] || fail "the first draw was said as '$text'"
+[[ $text =~ ^([0-9]+\ to\ 4)\;\ Running$ ]] || fail "the first draw was said as '$text'"
+# F6 says the draw again; a pause is said, and the resumed state with the next draw.
+xdotool key F6
+expect "${BASH_REMATCH[1]}"
+xdotool key space
+expect "Paused"
+quiet
+xdotool key space 4
+next
+# The first blib in column 4 did nothing to say.
+[[ $text =~ ^[0-9]+\ to\ 4\;\ Running$ ]] || fail "the first draw after Resume was said as '$text'"
 score=0
 strikes=0
 box=""
@@ -157,6 +167,8 @@ hosts=$(grep -c "^host $window\$" "$calls")
 frees=$(grep -c "^free $window\$" "$calls")
 [ "$hosts" -ge "$said" ] || fail "$said notifications but $hosts providers made for the window"
 [ "$frees" -eq "$hosts" ] || fail "$hosts providers made for the window, $frees released"
-"$wineserver" -k >/dev/null 2>&1
-wait "$game" 2>/dev/null
+{
+    "$wineserver" -k
+    wait "$game"
+} >/dev/null 2>&1
 echo "PASS: $said notifications, each once and in order, raised on window $window as kind Other, processing All"
