@@ -76,7 +76,8 @@ using RaiseNotification = HRESULT(WINAPI*)(IUnknown* provider, int kind, int pro
                                            BSTR activityId);
 using HostProvider = HRESULT(WINAPI*)(HWND, IUnknown** provider);
 constexpr int kNotificationKindOther = 4;
-constexpr int kNotificationProcessingMostRecent = 3;
+// Each message after what is being said, none dropped for a later one, as on X11.
+constexpr int kNotificationProcessingAll = 2;
 
 // NVDA drops a notification from an element that names no window: the window's own element
 // names it.
@@ -96,7 +97,7 @@ void RaiseUiaNotification(HWND window, const QString& text) {
     }
     BSTR said = SysAllocString(reinterpret_cast<const wchar_t*>(text.utf16()));
     BSTR activity = SysAllocString(L"Keldro");
-    raise(provider, kNotificationKindOther, kNotificationProcessingMostRecent, said, activity);
+    raise(provider, kNotificationKindOther, kNotificationProcessingAll, said, activity);
     SysFreeString(activity);
     SysFreeString(said);
     provider->Release();
