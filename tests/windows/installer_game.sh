@@ -11,21 +11,8 @@
 # Exits 77, saying why, when the installer or a tool it needs is missing.
 set -u
 setup=${1:-}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../../scripts/xvfb.sh"
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-[ -n "$setup" ] && [ -f "$setup" ] ||
-    skip "no installer at '${setup}'; scripts/package-windows makes it"
-. "$here/../../scripts/wine.sh"
-find_wine || skip "Wine is not installed (Debian package wine64)"
-[ -n "$wineserver" ] || skip "wineserver not found beside $wine"
-for tool in Xvfb xdotool xprop import convert python3; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, imagemagick)"
-done
+. "$(dirname "${BASH_SOURCE[0]}")/game_test.sh"
+windows_game_needs "$setup" installer Xvfb xdotool xprop import convert python3
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
 [ -f "$WINE_FONTS/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
 

@@ -13,21 +13,9 @@ set -u
 zip=${1:-}
 standin=${2:-}
 client=${3:-}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../../scripts/xvfb.sh"
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-[ -n "$zip" ] && [ -f "$zip" ] || skip "no zip at '${zip}'; scripts/package-windows makes it"
+. "$(dirname "${BASH_SOURCE[0]}")/game_test.sh"
+windows_game_needs "$zip" zip Xvfb xdotool unzip
 [ -f "$standin" ] && [ -f "$client" ] || skip "the stand-in or the client is not built"
-. "$here/../../scripts/wine.sh"
-find_wine || skip "Wine is not installed (Debian package wine64)"
-[ -n "$wineserver" ] || skip "wineserver not found beside $wine"
-for tool in Xvfb xdotool unzip; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (packages xvfb, xdotool, unzip)"
-done
 
 wine_scratch
 calls=$work/calls.txt

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Keldro developers
+# What the tests of the Windows game under Wine share, sourced by each: the display, the skip
+# that says why a test cannot run here, and the check for what it is given, Wine and the tools.
+#   windows_game_needs FILE WHAT TOOL...   skips unless FILE exists (WHAT names it), Wine and
+#                                          its server are found and every TOOL is installed
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../scripts/xvfb.sh"
+. "$here/../../scripts/wine.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+windows_game_needs() {
+    local file=$1 what=$2 tool
+    shift 2
+    [ -n "$file" ] && [ -f "$file" ] || skip "no $what at '${file}'; scripts/package-windows makes it"
+    find_wine || skip "Wine is not installed (Debian package wine64)"
+    [ -n "$wineserver" ] || skip "wineserver not found beside $wine"
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null ||
+            skip "$tool is missing (packages xvfb, xdotool, unzip, imagemagick, python3)"
+    done
+}
