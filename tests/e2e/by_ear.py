@@ -19,9 +19,9 @@ import subprocess
 import sys
 import time
 
-import pyatspi
 from gi.repository import GLib
 
+from game_draws import Draws
 from game_process import start_game
 
 REACTION = 0.4  # from hearing the number to the key
@@ -133,44 +133,7 @@ def number_heard(u):
     return u.ended
 
 
-# --- what the window shows, as its events tell it to this second client ---------------------
-shown = []
-DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
-WHOLE_TURN = re.compile(r"^%d[.,]0$" % turn)
-
-
-def on_event(event):
-    try:
-        if event.type.startswith("object:text-changed:insert"):
-            if event.source.name == "Time" and WHOLE_TURN.match(str(event.any_data)):
-                shown.append(("turn", time.time()))
-            return
-        name = event.any_data if isinstance(event.any_data, str) else event.source.name
-    except Exception:
-        return
-    m = DRAWN.match(name)
-    if m:
-        shown.append(("next", time.time(), int(m.group(1)), int(m.group(2))))
-
-
-pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
-                                       "object:text-changed:insert")
-
-
-def draws(since=0):
-    """(time, value, column) of each draw: the next blib named in the same tick as the whole turn
-    shown, or, for a draw equal to the one before, the name it already had."""
-    found = []
-    for i in range(since, len(shown)):
-        e = shown[i]
-        if e[0] != "turn":
-            continue
-        after = [n for n in shown[i + 1:i + 3] if n[0] == "next" and n[1] - e[1] < 0.05]
-        before = [n for n in shown[:i] if n[0] == "next"]
-        if after or before:
-            n = (after or before[-1:])[0]
-            found.append((e[1], n[2], n[3]))
-    return found
+draws = Draws(turn)
 
 
 def pump(seconds=0.0):
@@ -239,7 +202,7 @@ class Columns:
 
 def play_game():
     program, _ = start_game(exe)
-    first_shown = len(shown)
+    first_shown = len(draws.shown)
     first_said = len(utterances)
     pump(1.0)
     quiet(1.5)
