@@ -13,15 +13,17 @@ GAME_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-
 # tools that drive it, the accessibility bus, clang for the sanitizers and libFuzzer, mingw,
 # Wine and its fonts, NSIS, zip and Ninja for the Windows build, Debian's packaging tools,
 # debootstrap for a fresh machine, Orca and a window manager for the screen reader's game,
-# espeak-ng, which times what the game says, strace and acl for the score file's injected faults
-# and access lists, and Python, which reads the results; Noto Sans stands in for Windows' Segoe UI
-# in the texts' fit.
+# espeak-ng, which times what the game says, speech-dispatcher with its espeak-ng module and
+# PulseAudio's null sink, through which Orca speaks in the game played by ear, strace and acl
+# for the score file's injected faults and access lists, and Python, which reads the results;
+# Noto Sans stands in for Windows' Segoe UI in the texts' fit.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick fonts-noto-core
                dbus-x11 at-spi2-core python3-pyatspi
                clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine
                nsis zip unzip ninja-build
-               debhelper lintian man-db debootstrap orca openbox espeak-ng python3 strace acl)
+               debhelper lintian man-db debootstrap orca openbox espeak-ng python3 strace acl
+               speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils)
 # Building the Debian package, before the build dependencies debian/control lists.
 PACKAGING_PACKAGES=(dpkg-dev debhelper)
 # The benchmarks on top of the game's.

@@ -14,9 +14,9 @@ import subprocess
 import sys
 import time
 
-import pyatspi
 from gi.repository import GLib
 
+from game_draws import Draws
 from game_process import start_game
 
 TIMEOUT = 10.0
@@ -61,45 +61,7 @@ def fail(message):
     sys.exit(1)
 
 
-# What the window shows, as its events tell it to this second client: ("turn", time) when the
-# time box shows a whole turn, which is when a blib is drawn, and ("next", time, value, column)
-# when the next blib's name changes, at a draw or when a drop moves the star.
-shown = []
-DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
-WHOLE_TURN = re.compile(r"^4[.,]0$")  # the turn a screen reader gets at start
-
-
-def on_event(event):
-    try:
-        if event.type.startswith("object:text-changed:insert"):
-            if event.source.name == "Time" and WHOLE_TURN.match(str(event.any_data)):
-                shown.append(("turn", time.time()))
-            return
-        name = event.any_data if isinstance(event.any_data, str) else event.source.name
-    except Exception:
-        return
-    m = DRAWN.match(name)
-    if m:
-        shown.append(("next", time.time(), int(m.group(1)), int(m.group(2))))
-
-
-pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
-                                       "object:text-changed:insert")
-
-
-def draws():
-    """(time, value, column) of each draw: the next blib named in the same tick as the whole turn
-    shown, or, for a draw equal to what was shown before, the name it already had."""
-    found = []
-    for i, e in enumerate(shown):
-        if e[0] != "turn":
-            continue
-        after = [n for n in shown[i + 1:i + 3] if n[0] == "next" and n[1] - e[1] < 0.05]
-        before = [n for n in shown[:i] if n[0] == "next"]
-        if after or before:
-            n = (after or before[-1:])[0]
-            found.append((e[1], n[2], n[3]))
-    return found
+draws = Draws(4)  # the turn a screen reader gets at start
 
 
 def pump(seconds=0.05):
