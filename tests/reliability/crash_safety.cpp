@@ -100,17 +100,10 @@ int main(int argc, char** argv) {
     tables.at(20);  // a first measure of how long a save takes
 
     const fs::path progressPath = root.path / "progress";
-    const int fd = open(progressPath.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || ftruncate(fd, 4096) != 0) {
-        std::perror("progress");
+    Progress* progress = MapProgress(progressPath);
+    if (progress == nullptr) {
         return 1;
     }
-    void* page = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (page == MAP_FAILED) {
-        std::perror("mmap");
-        return 1;
-    }
-    auto* progress = static_cast<Progress*>(page);
 
     WriteBytes(work / "hi.txt", tables.at(0));
     std::size_t state = 0;  // the table hi.txt holds
@@ -121,16 +114,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kills; ++round) {
         progress->running.store(0);
         progress->done.store(0);
-        const std::string first = std::to_string(state);
         const Stamp tmpBefore = StampOf(work / "hi.tmp");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(work.c_str()) != 0) {
-                _exit(3);
-            }
-            execl(saver.c_str(), saver.c_str(), progressPath.c_str(), first.c_str(), nullptr);
-            _exit(4);
-        }
+        const pid_t pid = StartSaver(saver, work, progressPath, state, false);
         if (pid < 0) {
             std::perror("fork");
             return 1;

@@ -83,16 +83,11 @@ int main(int argc, char** argv) {
     Tables tables(reference);
     tables.at(20);  // a first measure of how long a save takes
     const fs::path progressPath = root / "progress";
-    const int fd = open(progressPath.c_str(), O_RDWR | O_CREAT, 0600);
-    void* page = fd < 0 || ftruncate(fd, 4096) != 0
-                     ? MAP_FAILED
-                     : mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (page == MAP_FAILED) {
-        std::perror("progress");
+    Progress* progress = MapProgress(progressPath);
+    if (progress == nullptr) {
         cleanUp();
         return 1;
     }
-    auto* progress = static_cast<Progress*>(page);
 
     WriteBytes(disk / "hi.txt", tables.at(0));
     Run("sync");
@@ -102,17 +97,8 @@ int main(int argc, char** argv) {
     for (int cut = 0; cut < cuts; ++cut) {
         progress->running.store(0);
         progress->done.store(0);
-        const std::string first = std::to_string(state);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            // Every save after the cut fails; what it says is no news here.
-            const int quiet = open("/dev/null", O_WRONLY);
-            if (chdir(disk.c_str()) != 0 || quiet < 0 || dup2(quiet, STDERR_FILENO) < 0) {
-                _exit(3);
-            }
-            execl(saver.c_str(), saver.c_str(), progressPath.c_str(), first.c_str(), nullptr);
-            _exit(4);
-        }
+        // Every save after the cut fails; what it says is no news here.
+        const pid_t pid = StartSaver(saver, disk, progressPath, state, true);
         while (progress->running.load() == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }

@@ -3,9 +3,14 @@
 // What the crash test's saver does, shared by the saver and the test that kills it.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,3 +72,34 @@ private:
     std::vector<std::string> tables_;
     std::chrono::steady_clock::duration spent_{};
 };
+
+// The progress page at `path`, shared with the savers; null, with the reason printed, when it
+// cannot be made.
+inline Progress* MapProgress(const std::filesystem::path& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    void* page = fd < 0 || ftruncate(fd, 4096) != 0
+                     ? MAP_FAILED
+                     : mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (page == MAP_FAILED) {
+        std::perror("progress");
+        return nullptr;
+    }
+    return static_cast<Progress*>(page);
+}
+
+// Starts `saver` in `dir` from save `first`, noting its progress at `progress`; with `quiet`,
+// what its failing saves say goes nowhere. Returns its pid.
+inline pid_t StartSaver(const std::string& saver, const std::filesystem::path& dir,
+                        const std::filesystem::path& progress, std::size_t first, bool quiet) {
+    const std::string from = std::to_string(first);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int sink = quiet ? open("/dev/null", O_WRONLY) : STDERR_FILENO;
+        if (chdir(dir.c_str()) != 0 || sink < 0 || dup2(sink, STDERR_FILENO) < 0) {
+            _exit(3);
+        }
+        execl(saver.c_str(), saver.c_str(), progress.c_str(), from.c_str(), nullptr);
+        _exit(4);
+    }
+    return pid;
+}
