@@ -2,8 +2,8 @@
 # Copyright (C) 2026 The Keldro developers
 #
 # The plain C++ parts: score file, run-time helpers, the arithmetic of a drop. They build without
-# Qt, for the game, its store-only and Windows builds and the fuzz target; every other source
-# under their folders belongs to the widget layer. Paths are relative to the source root.
+# Qt, for the game, its store-only and Windows builds and the fuzz target; the widget layer's
+# files are listed in the top CMakeLists.txt. Paths are relative to the source root.
 set(KELDRO_PLAIN_SOURCES
   platform/rtl.cpp
   platform/textfile.cpp
@@ -13,3 +13,24 @@ set(KELDRO_PLAIN_SOURCES
   highscores/table_merge.cpp
   highscores/table_edits.cpp
   game/drop_rules.cpp)
+set(KELDRO_PLAIN_HEADERS
+  platform/colors.h
+  platform/random.h
+  platform/rtl.h
+  platform/textfile.h
+  platform/win32.h
+  highscores/store.h
+  highscores/table_edits.h
+  highscores/table_merge.h
+  highscores/table_order.h
+  game/drop_rules.h)
+
+# A source that only one platform compiles goes in its list here; the check of the lists
+# (tests/setup) counts the other platform's as listed.
+set(KELDRO_PLAIN_POSIX_SOURCES)
+set(KELDRO_PLAIN_WINDOWS_SOURCES)
+if(WIN32)
+  list(APPEND KELDRO_PLAIN_SOURCES ${KELDRO_PLAIN_WINDOWS_SOURCES})
+else()
+  list(APPEND KELDRO_PLAIN_SOURCES ${KELDRO_PLAIN_POSIX_SOURCES})
+endif()
