@@ -78,16 +78,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     throw InOutError(FileErrorMessage(code));
 }
 
-// The bytes a save writes. A table the reader would refuse is never written: CR LF makes a file
-// grow, so a table read near the limit may not fit once saved.
-std::string BytesToWrite(const std::vector<std::string>& lines) {
-    std::string bytes = JoinLines(lines);
-    if (bytes.size() > kMaxTextFileBytes) {
-        Fail(kTooLarge);
-    }
-    return bytes;
-}
-
 void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += char(code);
@@ -136,6 +126,12 @@ std::string FromUtf16(const std::string& bytes, bool bigEndian) {
     return text;
 }
 
+// A NUL is no character of a text: a file that holds one is UTF-16 without its mark, or no text
+// at all, and is neither read nor rewritten.
+[[noreturn]] void FailNotText() {
+    throw InOutError("Not a text file");
+}
+
 // The file's text as the game's own bytes: a UTF-8 mark skipped, UTF-16 with its mark made
 // UTF-8, which a save then writes back.
 void DecodeText(std::string& bytes) {
@@ -144,6 +140,22 @@ void DecodeText(std::string& bytes) {
     } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
         bytes = FromUtf16(bytes, bytes[0] == '\xFE');
     }
+    if (bytes.find('\0') != std::string::npos) {
+        FailNotText();
+    }
+}
+
+// The bytes a save writes. A table the reader would refuse is never written: CR LF makes a file
+// grow, so a table read near the limit may not fit once saved, and a name may hold a NUL.
+std::string BytesToWrite(const std::vector<std::string>& lines) {
+    std::string bytes = JoinLines(lines);
+    if (bytes.size() > kMaxTextFileBytes) {
+        Fail(kTooLarge);
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        FailNotText();
+    }
+    return bytes;
 }
 
 // The folder part of a path ("." for a bare name) and the name part.
