@@ -225,9 +225,4 @@ void UpdateTextFile(const std::string& path, const std::string& tmpPath,
     detail::Update(path, tmpPath, &change, nullptr);
 }
 
-void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
-                     const std::vector<std::string>& lines) {
-    detail::Update(path, tmpPath, nullptr, &lines);
-}
-
 }  // namespace rtl

@@ -56,8 +56,4 @@ using LinesChange = std::function<std::vector<std::string>(const std::vector<std
 // exception from `change` leaves everything as it was.
 void UpdateTextFile(const std::string& path, const std::string& tmpPath, const LinesChange& change);
 
-// The same as UpdateTextFile writing `lines` without reading; a missing `path` is created.
-void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
-                     const std::vector<std::string>& lines);
-
 }  // namespace rtl

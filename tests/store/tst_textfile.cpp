@@ -8,6 +8,7 @@
 
 #include "platform/rtl.h"
 #include "platform/textfile.h"
+#include "support/replace_text_file.h"
 #include "temp_dir.h"
 
 #ifdef _WIN32
