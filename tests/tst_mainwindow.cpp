@@ -10,6 +10,7 @@
 #include "build_info.h"
 #include "mainwindow/app.h"
 #include "support/game.h"
+#include "support/windows.h"
 
 Q_DECLARE_METATYPE(QRect)
 
@@ -23,6 +24,8 @@ private slots:
     void startsWithoutTable();
     void startsWithALongNameWhole();
     void saveAfterAFailedStartUpReadGoesToTheEmptyName();
+    void notATextFileIsToldAndNeverRewritten_data();
+    void notATextFileIsToldAndNeverRewritten();
     void windowFrame();
     void layout_data();
     void layout();
@@ -175,6 +178,65 @@ void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
     QCOMPARE(boxes.unexpected, 0);
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(dir.read("hi.txt"), "last,\r\nAnn,abc\r\n,7\r\n");
+    DestroyWindows();
+}
+
+void MainWindowTest::notATextFileIsToldAndNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("table");
+    const QString text = QStringLiteral("last,Ann\r\nAnn,30\r\n");
+    QTest::newRow("NUL inside a score") << QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21);
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
+}
+
+// Every read tells the player, and neither a game over's save nor anything else rewrites it.
+void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
+    QFETCH(QByteArray, table);
+    TempWorkDir dir;
+    dir.write("hi.txt", table);
+    BoxRecorder boxes;
+    boxes.answerAll(mbOK);
+    CreateWindows();
+    TfKeldro& w = *fKeldro;
+    const QString report = BoxLook(MsgKind::Error, ApplicationTitle(),
+                                   ErrorReportText("Not a text file"), mbOK | mbAbort);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(BoxLook(boxes.last()), report);
+    QCOMPARE(w.edName->text(), "");
+    QCOMPARE(w.edHighscore->text(), "0");
+
+    w.edName->setText("Ann");
+    w.edName->doneEditing();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(BoxLook(boxes.last()), report);
+
+    QVERIFY(!OpenDialog([](TfHighScores&) {}));
+    QCOMPARE(boxes.boxes.size(), 3);
+    QCOMPARE(BoxLook(boxes.last()), report);
+
+    // A point, then three strikes in every column end the game, by the arrows as a player's.
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    const auto drop = [&w](int v, int c) {
+        TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+        w.NextValue = v;
+        QTest::mouseClick(arrows[c], Qt::LeftButton);
+    };
+    for (int v : {9, 9, 2}) {
+        drop(v, 0);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        for (int blib = 0; blib < 9; ++blib) {
+            drop(9, c);
+        }
+    }
+    QCOMPARE(w.edScore->text(), "1");
+    QCOMPARE(boxes.boxes.size(), 5);
+    QCOMPARE(boxes.boxes[3].caption, "Game over");
+    QCOMPARE(BoxLook(boxes.last()), report);
+    QVERIFY(!w.ScoreSaved);
+    QCOMPARE(dir.read("hi.txt"), table);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"hi.txt"});
     DestroyWindows();
 }
 

@@ -3,9 +3,9 @@
 // Saving where the game cannot write: a full disk, a read-only hi.txt, a read-only working
 // folder, a folder in place of hi.txt. Each save shows the error report, leaves the table as it
 // was, and the game plays on. Likewise what a user may put in the folder instead of a table (a
-// FIFO, a socket, a device, a huge file, a planted hi.tmp, a link): start-up never blocks, and
-// nothing planted receives the table. Root ignores file modes, so as root the places are made
-// read-only by mounts; as another user by file modes.
+// FIFO, a socket, a device, a huge file, one that is no text, a planted hi.tmp, a link): start-up
+// never blocks, and nothing planted receives the table. Root ignores file modes, so as root the
+// places are made read-only by mounts; as another user by file modes.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -217,6 +217,7 @@ enum class Planted {
     DeviceTable,
     HugeTable,
     NulInScore,
+    Utf16WithoutMark,
     HugeBadScore,
     LinkedScratch,
     LinkedTable,
@@ -434,10 +435,11 @@ void UnwritableTest::plantedFile_data() {
     QTest::newRow("hi.txt is a socket") << Planted::SocketTable << denied << denied;
     QTest::newRow("hi.txt links to /dev/zero") << Planted::DeviceTable << denied << denied;
     QTest::newRow("hi.txt over 1 MiB") << Planted::HugeTable << tooLarge << tooLarge;
+    // A NUL is no character: the file is no text, and is neither read nor rewritten.
+    const QString notText = QStringLiteral("Not a text file");
+    QTest::newRow("NUL inside the score") << Planted::NulInScore << notText << notText;
+    QTest::newRow("UTF-16 without its mark") << Planted::Utf16WithoutMark << notText << notText;
     // The player's own score is what start-up converts.
-    QTest::newRow("NUL inside the score")
-        << Planted::NulInScore << QStringLiteral("\"3\u2400 0\" is an invalid integer")
-        << QString();
     QTest::newRow("a score of a million bytes")
         << Planted::HugeBadScore
         << QStringLiteral("\"%1\u2026\" is an invalid integer").arg(QString(40, QLatin1Char('9')))
@@ -476,6 +478,12 @@ void UnwritableTest::plantedFile() {
         case Planted::NulInScore:
             dir.write(table, QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21));
             break;
+        case Planted::Utf16WithoutMark: {
+            const QString text = QStringLiteral("last,Ann\r\nAnn,3\r\n");
+            dir.write(table,
+                      QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size()));
+            break;
+        }
         case Planted::HugeBadScore:
             dir.write(table, "last,Ann\r\nAnn," + QByteArray(1000000, '9') + "x\r\n");
             break;
@@ -493,7 +501,9 @@ void UnwritableTest::plantedFile() {
             dir.write(table, "\xef\xbb\xbf" + kTable);
             break;
     }
-    const QByteArray before = planted == Planted::HugeTable ? dir.read(table) : QByteArray();
+    const bool kept = planted == Planted::HugeTable || planted == Planted::NulInScore ||
+                      planted == Planted::Utf16WithoutMark;
+    const QByteArray before = kept ? dir.read(table) : QByteArray();
     dir.enter();
 
     Game game;
@@ -524,6 +534,8 @@ void UnwritableTest::plantedFile() {
             break;
         }
         case Planted::HugeTable:
+        case Planted::NulInScore:
+        case Planted::Utf16WithoutMark:
             QCOMPARE(dir.read(table), before);
             break;
         case Planted::LinkedScratch:
