@@ -12,4 +12,5 @@ set(KELDRO_PLAIN_SOURCES
   highscores/table_order.cpp
   highscores/table_merge.cpp
   highscores/table_edits.cpp
-  game/drop_rules.cpp)
+  game/drop_rules.cpp
+  game/game.cpp)

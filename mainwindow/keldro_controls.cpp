@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include "game/controls.h"
-
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,10 +14,10 @@
 
 namespace {
 
-// The box goes back to the accepted name, and the player is told why the typed one cannot stay.
+// The box goes back to the player's name, and the player is told why the typed one cannot stay.
 void RefuseName(TfKeldro& f, const std::string& problem) {
     const QString typed = f.edName->text();
-    f.edName->setText(FromBytes(f.AcceptedName));
+    f.edName->setText(FromBytes(f.Game.PlayerName));
     MessageDlg(QStringLiteral("Player name"),
                QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
                    .arg(typed, FromBytes(problem)),
@@ -28,37 +26,28 @@ void RefuseName(TfKeldro& f, const std::string& problem) {
 
 }  // namespace
 
-std::string TfKeldro::PlayerName() const {
+std::string TfKeldro::TypedName() const {
     const QString text = edName->text();
-    return text == FromBytes(AcceptedName) ? AcceptedName : ToBytes(text);
+    return text == FromBytes(Game.PlayerName) ? Game.PlayerName : ToBytes(text);
 }
 
 std::string TfKeldro::NameToSave() {
-    const std::string name = PlayerName();
+    const std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
         RefuseName(*this, *problem);
-        return AcceptedName;
+        return Game.PlayerName;
     }
     return name;
 }
 
 void TfKeldro::mGameNewClick(QObject*) {
-    tiKeldro->stop();
-    ColumnsLeft = kColumns;
-    ScoreSaved = true;
-    for (TColumnState& column : Columns) {
-        column = TColumnState{};
-    }
-    for (int s = 1; s <= kSlots; ++s) {
-        ShowSlot(s, false);
-    }
-    edScore->setText(QStringLiteral("0"));
+    Game.NewGame();
+    DrawClock();
     for (int c = 0; c < kColumns; ++c) {
-        TotalEdits[c]->setText(QStringLiteral("0"));
-        BustBars[c]->setBrushColor(clLime);
+        DrawColumn(c);
     }
-    btStart->setEnabled(true);
-    btStart->setText(kStartCaption);
+    DrawScores();
+    DrawStart();
     BoardChanged();
     if (Accessible) {
         Accessible->StateChanged();
@@ -66,46 +55,40 @@ void TfKeldro::mGameNewClick(QObject*) {
 }
 
 void TfKeldro::btStartClick(QObject*) {
-    const QString caption = btStart->text();
-    if (caption == kStartCaption || caption == kResumeCaption) {
-        TimeLeft = Interval;
-        tiKeldro->start();
-        btStart->setText(kPauseCaption);
-    } else {
-        tiKeldro->stop();
-        btStart->setText(kResumeCaption);
-    }
+    Game.StartOrPause();
+    DrawClock();
+    DrawStart();
     if (Accessible) {
         Accessible->StateChanged();
     }
 }
 
-void TfKeldro::SetInterval(std::int32_t interval, QAction* checked) {
-    for (QAction* item : {mSettingsTime1, mSettingsTime2, mSettingsTime4}) {
-        item->setChecked(item == checked);
-    }
-    Interval = interval;
+void TfKeldro::SetInterval(std::int32_t interval) {
+    Game.Interval = interval;
+    DrawInterval();
 }
 
 void TfKeldro::mSettingsTime1Click(QObject*) {
-    SetInterval(1000, mSettingsTime1);
+    SetInterval(1000);
 }
 void TfKeldro::mSettingsTime2Click(QObject*) {
-    SetInterval(2000, mSettingsTime2);
+    SetInterval(2000);
 }
 void TfKeldro::mSettingsTime4Click(QObject*) {
-    SetInterval(4000, mSettingsTime4);
+    SetInterval(4000);
 }
 
 void TfKeldro::edNameEditingDone(QObject*) {
-    std::string name = PlayerName();
+    std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
         RefuseName(*this, *problem);
         return;
     }
-    AcceptedName = name;
+    Game.PlayerName = name;
+    // An empty name reads the last player's best, and `name` becomes that player.
     const std::int32_t score = ReadHighscore(name);
-    edHighscore->setText(QString::number(score));
+    Game.Best = rtl::IntToStr(score);
+    DrawScores();
     if (Accessible) {
         Accessible->PlayerChosen(FromBytes(name), score);
     }
@@ -113,7 +96,7 @@ void TfKeldro::edNameEditingDone(QObject*) {
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (QAccessible::isActive() && tiKeldro->isActive()) {
+    if (QAccessible::isActive() && Game.ClockRuns()) {
         btStart->click();
     }
 }
@@ -125,12 +108,12 @@ void TfKeldro::mSettingsHiClick(QObject*) {
     TfHighScores& dialog = HighScores();
     dialog.exec();
     if (dialog.Changed) {
-        ShowStoredTable(StoreHighscoreGrid(PlayerName()));
+        ShowStoredTable(StoreHighscoreGrid(TypedName()));
     }
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!ScoreSaved && BoxValue(edScore) > BoxValue(edHighscore)) {
+    if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
         PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),
@@ -138,9 +121,9 @@ void TfKeldro::mGameExitClick(QObject*) {
             MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
             // The score as answered: the clock runs on under a warning about the name.
-            const std::int32_t score = BoxValue(edScore);
+            const std::int32_t score = Game.Score;
             ShowSavedScore(SaveHighscore(NameToSave(), score));
-            ScoreSaved = true;
+            Game.ScoreSaved = true;
         }
     }
     close();

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+#include "highscores/highscore_file.h"
+#include "mainwindow/accessible_board.h"
+#include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/rtl.h"
+
+void TfKeldro::tiKeldroTimer(QObject*) {
+    const TTick tick = Game.Tick();
+    if (tick.timeShown) {
+        DrawTime();
+    }
+    if (tick.drawn) {
+        DrawNextBlib();
+        if (!Game.ClockRuns()) {
+            DrawClock();  // nothing to draw a column from; the game is over
+            return;
+        }
+        DrawMarker();
+        BoardChanged();
+        if (Accessible) {
+            Accessible->Drawn();
+        }
+    }
+    if (tick.drop) {
+        LastClockDrop = {rtl::TickCount(), tick.drop->value, tick.drop->column};
+        ShowDrop(*tick.drop);
+    }
+}
+
+void TfKeldro::ArrowDown(int c) {
+    if (const std::optional<TDrop> drop = Game.Arrow(c)) {
+        ShowDrop(*drop);
+    }
+}
+
+void TfKeldro::shArrow1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(0);
+}
+void TfKeldro::shArrow2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(1);
+}
+void TfKeldro::shArrow3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(2);
+}
+void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    ArrowDown(3);
+}
+
+void TfKeldro::ShowDrop(const TDrop& drop) {
+    DrawMarker();
+    DrawColumn(drop.column);
+    DrawScores();
+    BoardChanged();
+    if (Accessible) {
+        Accessible->Dropped(drop);
+    }
+    if (!drop.gameOver) {
+        return;
+    }
+    DrawClock();
+    if (Accessible) {
+        Accessible->GameOver(Game.Score, FromBytes(Game.Best));
+    }
+    MessageDlg(QStringLiteral("Game over"),
+               QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+               mbOK);
+    // The button shows the game over only now, and even when the save fails: the clock must
+    // never run with no column open.
+    try {
+        ShowSavedScore(SaveHighscore(NameToSave(), Game.Score));
+        Game.ScoreSaved = true;
+    } catch (...) {
+        DrawStart();
+        throw;
+    }
+    DrawStart();
+    if (Accessible) {
+        Accessible->GameOverClosed();
+    }
+}
