@@ -57,13 +57,11 @@ void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
     widget->setFont(font);
 }
 
-void Tell(const MessageRequest& message) {
-    MessageDlg(message.caption, message.text, message.kind, message.buttons, message.defaultButton);
-}
 }  // namespace
 
 TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     fKeldro = this;
+    SetHighScoresOwner(this);
     SetPixelFont(this, 17);  // before the controls exist, so they are laid out once
     setupUi(this);
     SetPixelFont(StaticText1, 20, true);
@@ -106,12 +104,6 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
                        BustBars, Blibs,
                        [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
     Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
-}
-
-void TfKeldro::BoardChanged() {
-    if (Accessible) {
-        Accessible->TellChanges();
-    }
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run
@@ -251,20 +243,4 @@ void TfKeldro::mHelpAboutClick(QObject*) {
 void TfKeldro::mHelpKeysClick(QObject*) {
     PauseForScreenReader();
     MessageDlg(QStringLiteral("Keys"), board_text::KeysHelp(), MsgKind::Information, mbOK, mbOK);
-}
-
-void TfKeldro::ShowSavedScore(const SavedScore& saved) {
-    if (saved.best) {
-        Game.Best = rtl::IntToStr(*saved.best);
-        DrawScores();
-    }
-    if (saved.message) {
-        Tell(*saved.message);
-    }
-}
-
-void TfKeldro::ShowStoredTable(const StoredTable& stored) {
-    Game.Best = stored.highscore;
-    DrawScores();
-    Tell(stored.message);
 }

@@ -45,20 +45,14 @@ public:
 
     // Each group of members below is defined in the one file its comment names.
 
-    // Construction, start-up, Help > About, what a high-score routine found: mainwindow/keldro.cpp.
+    // Construction, start-up, the Help menu: mainwindow/keldro.cpp.
     void FormCreate(QObject* Sender);
     void mHelpAboutClick(QObject* Sender);
     void mHelpKeysClick(QObject* Sender);
     // Before the window is first shown: on a screen too small for the layout, the window is
     // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
     void FitScreen();
-    // The stored best in edHighscore and the save's message, if any.
-    void ShowSavedScore(const SavedScore& saved);
-    // The current player's score in edHighscore, then the confirmation.
-    void ShowStoredTable(const StoredTable& stored);
-
-    // The Game and Settings menus, the Start button, the name box, the keys:
-    // mainwindow/keldro_controls.cpp.
+    // The Game and Settings menus, the Start button, the keys: mainwindow/keldro_controls.cpp.
     void mGameNewClick(QObject* Sender);
     void mGameExitClick(QObject* Sender);
     void mSettingsTime1Click(QObject* Sender);
@@ -66,10 +60,12 @@ public:
     void mSettingsTime4Click(QObject* Sender);
     void mSettingsHiClick(QObject* Sender);
     void btStartClick(QObject* Sender);
-    void edNameEditingDone(QObject* Sender);
     // While a screen reader runs, a window or menu over the board pauses a running game: its
     // speech would keep the player from hearing the draws.
     void PauseForScreenReader();
+
+    // The name box: mainwindow/keldro_name.cpp.
+    void edNameEditingDone(QObject* Sender);
     // The name box's text as hi.txt bytes: the player's name's own while the box still shows
     // it, so that a name that is not UTF-8 keeps its bytes.
     std::string TypedName() const;
@@ -77,7 +73,7 @@ public:
     // shows the player's name again, the player is told why, and that name is saved.
     std::string NameToSave();
 
-    // The clock's tick, the arrows, what a drop shows, the end of a game:
+    // The clock's tick, the arrows and drop keys, what a drop shows, the end of a game:
     // mainwindow/keldro_play.cpp.
     void tiKeldroTimer(QObject* Sender);
     void shArrow1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
@@ -114,10 +110,14 @@ public:
     void DrawInterval();  // the check mark of the turn length
     // Shows or hides the blib in slot s together with its number.
     void ShowSlot(int s, bool shown);
+    // The stored best and the save's message, if any.
+    void ShowSavedScore(const SavedScore& saved);
+    // The current player's score as the table now holds it, then the confirmation.
+    void ShowStoredTable(const StoredTable& stored);
 
     // What the board tells a screen reader (mainwindow/accessible_board.cpp). BoardChanged()
     // after the board changed sends the events for what it now tells, and costs nothing while no
-    // screen reader runs.
+    // screen reader runs; it is drawn with the rest, in mainwindow/keldro_draw.cpp.
     std::unique_ptr<AccessibleBoard> Accessible;
     void BoardChanged();
 

@@ -12,34 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
 
-namespace {
-
-// The box goes back to the player's name, and the player is told why the typed one cannot stay.
-void RefuseName(TfKeldro& f, const std::string& problem) {
-    const QString typed = f.edName->text();
-    f.edName->setText(FromBytes(f.Game.PlayerName));
-    MessageDlg(QStringLiteral("Player name"),
-               QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
-                   .arg(typed, FromBytes(problem)),
-               MsgKind::Warning, mbOK, mbOK);
-}
-
-}  // namespace
-
-std::string TfKeldro::TypedName() const {
-    const QString text = edName->text();
-    return text == FromBytes(Game.PlayerName) ? Game.PlayerName : ToBytes(text);
-}
-
-std::string TfKeldro::NameToSave() {
-    const std::string name = TypedName();
-    if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
-        return Game.PlayerName;
-    }
-    return name;
-}
-
 void TfKeldro::mGameNewClick(QObject*) {
     Game.NewGame();
     DrawClock();
@@ -78,23 +50,6 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
     SetInterval(4000);
 }
 
-void TfKeldro::edNameEditingDone(QObject*) {
-    std::string name = TypedName();
-    if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
-        return;
-    }
-    Game.PlayerName = name;
-    // An empty name reads the last player's best, and `name` becomes that player.
-    const std::int32_t score = ReadHighscore(name);
-    Game.Best = rtl::IntToStr(score);
-    DrawScores();
-    if (Accessible) {
-        Accessible->PlayerChosen(FromBytes(name), score);
-    }
-    mGameNew->trigger();
-}
-
 void TfKeldro::PauseForScreenReader() {
     if (QAccessible::isActive() && Game.ClockRuns()) {
         btStart->click();
@@ -128,11 +83,6 @@ void TfKeldro::mGameExitClick(QObject*) {
     }
     close();
 }
-
-namespace {
-// A press this soon after the clock dropped a blib came while the player heard that blib.
-constexpr std::uint32_t kLateKeyMs = 400;
-}  // namespace
 
 void TfKeldro::keyPressEvent(QKeyEvent* event) {
     // Keys for a player who cannot see the board: F5 has the screen reader tell the board, F6
@@ -172,14 +122,4 @@ void TfKeldro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-void TfKeldro::DropKey(int c) {
-    // Only by ear is the key late: a player who sees the board sees the next blib already.
-    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
-        rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
-        Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
-        return;
-    }
-    ArrowDown(c);
 }

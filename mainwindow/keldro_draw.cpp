@@ -4,9 +4,13 @@
 #include <QLocale>
 
 #include "highscores/highscore_file.h"
+#include "highscores/highscores_dialog.h"
+#include "mainwindow/accessible_board.h"
 #include "mainwindow/board_layout.h"
 #include "mainwindow/board_scale.h"
 #include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/rtl.h"
 
 namespace {
 
@@ -24,6 +28,10 @@ QString TimeText(std::int32_t ms) {
     const std::int32_t magnitude = tenths < 0 ? -tenths : tenths;
     return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10) +
            DecimalSeparator() + QString::number(magnitude % 10);
+}
+
+void Tell(const MessageRequest& message) {
+    MessageDlg(message.caption, message.text, message.kind, message.buttons, message.defaultButton);
 }
 
 }  // namespace
@@ -103,4 +111,25 @@ void TfKeldro::DrawInterval() {
     mSettingsTime1->setChecked(Game.Interval == 1000);
     mSettingsTime2->setChecked(Game.Interval == 2000);
     mSettingsTime4->setChecked(Game.Interval == 4000);
+}
+
+void TfKeldro::ShowSavedScore(const SavedScore& saved) {
+    if (saved.best) {
+        Game.Best = rtl::IntToStr(*saved.best);
+        DrawScores();
+    }
+    if (saved.message) {
+        Tell(*saved.message);
+    }
+}
+
+void TfKeldro::ShowStoredTable(const StoredTable& stored) {
+    Game.Best = stored.highscore;
+    DrawScores();
+    Tell(stored.message);
+}
+void TfKeldro::BoardChanged() {
+    if (Accessible) {
+        Accessible->TellChanges();
+    }
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+#include <QAccessible>
+
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
@@ -79,4 +81,19 @@ void TfKeldro::ShowDrop(const TDrop& drop) {
     if (Accessible) {
         Accessible->GameOverClosed();
     }
+}
+
+namespace {
+// A press this soon after the clock dropped a blib came while the player heard that blib.
+constexpr std::uint32_t kLateKeyMs = 400;
+}  // namespace
+
+void TfKeldro::DropKey(int c) {
+    // Only by ear is the key late: a player who sees the board sees the next blib already.
+    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
+        rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
+        Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
+        return;
+    }
+    ArrowDown(c);
 }

@@ -156,7 +156,6 @@ void BoardTest::newGameResetsBoard() {
 
 // Closes every column with its third strike: 9, 9 and 5 make 23.
 static void CloseAllColumns(GameFixture& game) {
-    TfKeldro& w = game.w();
     for (int c = 0; c < kColumns; ++c) {
         game.setStrikes(c, 2);
     }
