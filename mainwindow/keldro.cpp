@@ -226,7 +226,7 @@ void TfKeldro::FormCreate(QObject*) {
     // A name the file cannot hold is shown but never saved: the default player stands in.
     Game.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
     Game.Best = rtl::IntToStr(score);
-    DrawScores();
+    DrawBest();
     Game.Interval = 2000;
     mGameNew->trigger();
 }

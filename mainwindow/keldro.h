@@ -104,7 +104,9 @@ public:
     void DrawNextBlib();
     void DrawMarker();
     void DrawTime();
-    void DrawScores();    // the score and the best
+    // Each box is written only when what it shows changed: a screen reader hears every write.
+    void DrawScore();
+    void DrawBest();
     void DrawClock();     // the timer runs while the game does
     void DrawStart();     // the Start button's caption and whether it can be pressed
     void DrawInterval();  // the check mark of the turn length

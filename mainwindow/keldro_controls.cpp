@@ -18,7 +18,7 @@ void TfKeldro::mGameNewClick(QObject*) {
     for (int c = 0; c < kColumns; ++c) {
         DrawColumn(c);
     }
-    DrawScores();
+    DrawScore();
     DrawStart();
     BoardChanged();
     if (Accessible) {

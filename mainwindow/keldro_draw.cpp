@@ -78,8 +78,11 @@ void TfKeldro::DrawTime() {
     }
 }
 
-void TfKeldro::DrawScores() {
+void TfKeldro::DrawScore() {
     edScore->setText(QString::number(Game.Score));
+}
+
+void TfKeldro::DrawBest() {
     edHighscore->setText(FromBytes(Game.Best));
 }
 
@@ -116,7 +119,7 @@ void TfKeldro::DrawInterval() {
 void TfKeldro::ShowSavedScore(const SavedScore& saved) {
     if (saved.best) {
         Game.Best = rtl::IntToStr(*saved.best);
-        DrawScores();
+        DrawBest();
     }
     if (saved.message) {
         Tell(*saved.message);
@@ -125,7 +128,7 @@ void TfKeldro::ShowSavedScore(const SavedScore& saved) {
 
 void TfKeldro::ShowStoredTable(const StoredTable& stored) {
     Game.Best = stored.highscore;
-    DrawScores();
+    DrawBest();
     Tell(stored.message);
 }
 void TfKeldro::BoardChanged() {

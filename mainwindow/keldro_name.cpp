@@ -45,7 +45,7 @@ void TfKeldro::edNameEditingDone(QObject*) {
     // An empty name reads the last player's best, and `name` becomes that player.
     const std::int32_t score = ReadHighscore(name);
     Game.Best = rtl::IntToStr(score);
-    DrawScores();
+    DrawBest();
     if (Accessible) {
         Accessible->PlayerChosen(FromBytes(name), score);
     }

@@ -53,7 +53,9 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 void TfKeldro::ShowDrop(const TDrop& drop) {
     DrawMarker();
     DrawColumn(drop.column);
-    DrawScores();
+    if (drop.outcome.scored) {
+        DrawScore();
+    }
     BoardChanged();
     if (Accessible) {
         Accessible->Dropped(drop);

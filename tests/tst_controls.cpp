@@ -490,7 +490,7 @@ void ControlsTest::keysOfAKeyboardPlayer() {
     w.btStartClick(w.btStart);
     w.Game.ScoreSaved = false;
     w.Game.Score = 41;
-    w.DrawScores();
+    w.DrawScore();
     QWidget* start = w.centralWidget()->findChild<QWidget*>(from);
     start->setFocus(Qt::MouseFocusReason);
     QCOMPARE(w.focusWidget(), start);

@@ -324,7 +324,7 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QString, stored);
     if (!stored.isEmpty()) {
         w.Game.Best = stored.toStdString();
-        w.DrawScores();
+        w.DrawBest();
     }
     ShowIntroduced(w);
     for (int v : {9, 9, 2}) {
