@@ -101,6 +101,8 @@ public:
     // Drawing the game: mainwindow/keldro_draw.cpp. Each draws one part of the board as the game
     // holds it; none reads a widget.
     void DrawColumn(int c);  // its blibs, total and strike bar
+    void DrawSlot(int c, int k);  // the blib in place k (from 0, bottom up) of column c
+    void DrawTotal(int c);        // the column's total and strike bar
     void DrawNextBlib();
     void DrawMarker();
     void DrawTime();

@@ -41,22 +41,30 @@ void TfKeldro::ShowSlot(int s, bool shown) {
     BlibLabels[s]->setVisible(shown);
 }
 
-// An empty column is drawn before the board's scale exists: at start-up's New game.
+// An empty slot is drawn before the board's scale exists: at start-up's New game.
+void TfKeldro::DrawSlot(int c, int k) {
+    const int s = FirstSlot(c) + k;
+    const bool shown = Game.Shows(c, k);
+    if (shown) {
+        const int bottom = Scale->Designed(shCol1).bottom() + 1;  // the columns' frames end here
+        const std::int32_t value = Game.Blibs[c][k];
+        Blibs[s]->setBrushColor(BlibColor(value));
+        Scale->Move(Blibs[s], BlibPos(s, bottom));
+        BlibLabels[s]->setText(QString::number(value));
+        BlibLabels[s]->adjustSize();
+        Scale->Move(BlibLabels[s], BlibLabelPos(s, bottom));
+    }
+    ShowSlot(s, shown);
+}
+
 void TfKeldro::DrawColumn(int c) {
     for (int k = 0; k < kSlotsPerColumn; ++k) {
-        const int s = FirstSlot(c) + k;
-        const bool shown = Game.Shows(c, k);
-        if (shown) {
-            const int bottom = Scale->Designed(shCol1).bottom() + 1;  // the columns' frames end here
-            const std::int32_t value = Game.Blibs[c][k];
-            Blibs[s]->setBrushColor(BlibColor(value));
-            Scale->Move(Blibs[s], BlibPos(s, bottom));
-            BlibLabels[s]->setText(QString::number(value));
-            BlibLabels[s]->adjustSize();
-            Scale->Move(BlibLabels[s], BlibLabelPos(s, bottom));
-        }
-        ShowSlot(s, shown);
+        DrawSlot(c, k);
     }
+    DrawTotal(c);
+}
+
+void TfKeldro::DrawTotal(int c) {
     TotalEdits[c]->setText(QString::number(Game.Columns[c].Total));
     BustBars[c]->setBrushColor(kBarColors[Game.Strikes[c]]);
 }

@@ -52,7 +52,13 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 
 void TfKeldro::ShowDrop(const TDrop& drop) {
     DrawMarker();
-    DrawColumn(drop.column);
+    // A blib that stays is the one new piece of its column; any other drop empties it.
+    if (drop.outcome.emptied || drop.outcome.closed) {
+        DrawColumn(drop.column);
+    } else {
+        DrawSlot(drop.column, drop.outcome.slot - FirstSlot(drop.column));
+        DrawTotal(drop.column);
+    }
     if (drop.outcome.scored) {
         DrawScore();
     }
