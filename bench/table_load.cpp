@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
 
         WriteTable(Table(n, false, 54321));
         clock.restart();
-        Guarded([] { fKeldro->ShowStoredTable(StoreHighscoreGrid(fKeldro->PlayerName())); });
+        Guarded([] { fKeldro->ShowStoredTable(StoreHighscoreGrid(fKeldro->TypedName())); });
         store = double(clock.nsecsElapsed()) / 1e6;
     }
     std::printf(

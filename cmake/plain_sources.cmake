@@ -14,7 +14,8 @@ set(KELDRO_PLAIN_SOURCES
   highscores/table_order.cpp
   highscores/table_merge.cpp
   highscores/table_edits.cpp
-  game/drop_rules.cpp)
+  game/drop_rules.cpp
+  game/game.cpp)
 if(WIN32)
   list(APPEND KELDRO_PLAIN_SOURCES platform/windows/textfile.cpp)
 else()

@@ -4,12 +4,13 @@
 
 #include "highscores/store.h"
 
+// Both as UTF-8, NULs included.
 std::string ToBytes(const QString& text) {
-    return text.toUtf8().toStdString();
+    return text.toStdString();
 }
 
 QString FromBytes(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return QString::fromStdString(bytes);
 }
 
 std::int32_t ReadHighscore(std::string& name) {

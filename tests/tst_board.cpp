@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Keldro developers
 // The drop rules: what one blib does to a column, its blibs on screen, and the end of a game.
 #include <QLabel>
+#include <algorithm>
+#include <iterator>
 #include <QtTest>
 
 #include "support/game.h"
@@ -62,19 +64,19 @@ void BoardTest::dropOutcomes() {
     GameFixture game;
     TfKeldro& w = game.w();
     const int c = 1;
-    w.BustBars[c]->setBrushColor(drop.barBefore);
+    game.setStrikes(c, int(std::find(std::begin(kBarColors), std::end(kBarColors), drop.barBefore) - std::begin(kBarColors)));
     for (int v : drop.values) {
         game.drop(v, c);
     }
     QCOMPARE(w.BustBars[c]->brushColor(), drop.barAfter);
     QCOMPARE(w.TotalEdits[c]->text(), drop.totalBox);
-    QCOMPARE(w.Columns[c].Count, drop.count);
-    QCOMPARE(w.Columns[c].Available, drop.available);
+    QCOMPARE(w.Game.Columns[c].Count, drop.count);
+    QCOMPARE(w.Game.Columns[c].Available, drop.available);
     QCOMPARE(w.edScore->text().toInt(), drop.score);
     QCOMPARE(game.visibleBlibs(c), drop.visible);
-    QCOMPARE(w.ColumnsLeft, drop.available ? 4 : 3);
-    QCOMPARE(w.ScoreSaved, drop.score == 0);
-    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.Game.ColumnsLeft, drop.available ? 4 : 3);
+    QCOMPARE(w.Game.ScoreSaved, drop.score == 0);
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -116,7 +118,7 @@ void BoardTest::markerMovesButStaysHidden() {
     game.drop(5, 3);
     QCOMPARE(w.shNextCol->x(), 175 * 3 + 29);
     QVERIFY(w.shNextCol->isHidden());
-    w.shNextCol->show();
+    w.Game.MarkerShown = true;  // as the first draw does
     game.drop(5, 0);
     QCOMPARE(w.shNextCol->x(), 29);
     QVERIFY(!w.shNextCol->isHidden());
@@ -125,21 +127,22 @@ void BoardTest::markerMovesButStaysHidden() {
 void BoardTest::newGameResetsBoard() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.BustBars[0]->setBrushColor(clOrange);
+    game.setStrikes(0, 2);
     for (int v : {9, 9, 3, 4, 4, 4, 4, 4}) {
         game.drop(v, v == 4 ? 1 : 0);
     }
     game.drop(7, 2);
     w.btStartClick(w.btStart);
-    w.laNextBlib->setText("7");
+    w.Game.NextValue = 7;
+    w.DrawNextBlib();
     w.mGameNew->trigger();
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.ColumnsLeft, 4);
-    QVERIFY(w.ScoreSaved);
+    QCOMPARE(w.Game.ColumnsLeft, 4);
+    QVERIFY(w.Game.ScoreSaved);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Columns[c].Count, 0);
-        QCOMPARE(w.Columns[c].Total, 0);
-        QVERIFY(w.Columns[c].Available);
+        QCOMPARE(w.Game.Columns[c].Count, 0);
+        QCOMPARE(w.Game.Columns[c].Total, 0);
+        QVERIFY(w.Game.Columns[c].Available);
         QCOMPARE(w.TotalEdits[c]->text(), "0");
         QCOMPARE(w.BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
@@ -153,9 +156,8 @@ void BoardTest::newGameResetsBoard() {
 
 // Closes every column with its third strike: 9, 9 and 5 make 23.
 static void CloseAllColumns(GameFixture& game) {
-    TfKeldro& w = game.w();
     for (int c = 0; c < kColumns; ++c) {
-        w.BustBars[c]->setBrushColor(clOrange);
+        game.setStrikes(c, 2);
     }
     for (int c = 0; c < kColumns; ++c) {
         game.drop(9, c);
@@ -187,12 +189,12 @@ void BoardTest::lastColumnEndsGame() {
     QVERIFY(!clockWhileBoxOpen);
     QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
-    QCOMPARE(w.ColumnsLeft, 0);
-    QVERIFY(w.ScoreSaved);
+    QCOMPARE(w.Game.ColumnsLeft, 0);
+    QVERIFY(w.Game.ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
-    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
     QCOMPARE(w.edHighscore->text(), "2");
     for (int c = 0; c < kColumns; ++c) {
         QCOMPARE(w.BustBars[c]->brushColor(), clRed);
@@ -203,7 +205,7 @@ void BoardTest::lastColumnEndsGame() {
 
     // No arrow acts once the game is over.
     w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
-    QCOMPARE(w.Columns[0].Count, 3);
+    QCOMPARE(w.Game.Columns[0].Count, 3);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -231,7 +233,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // table full
     CloseAllColumns(game);
@@ -242,7 +244,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     QCOMPARE(game.table(), "last,Zed\r\n" + players);
     QCOMPARE(w.edHighscore->text(), "30");
     QCOMPARE(w.edScore->text(), "1");
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
     QCOMPARE(game.boxes.unexpected, 0);
 }
@@ -265,7 +267,7 @@ void BoardTest::failedSaveStillEndsGame() {
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
     QVERIFY(!w.tiKeldro->isActive());
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }

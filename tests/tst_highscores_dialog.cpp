@@ -63,8 +63,8 @@ void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
 // Ends the running game from the arrows: every column scores once, then takes three strikes.
 void PlayToTheEnd(TfKeldro& w) {
     auto drop = [&w](int v, int c) {
-        w.NextValue = v;
-        w.laNextBlib->setText(QString::number(v));
+        w.Game.NextValue = v;
+        w.DrawNextBlib();
         w.ArrowDown(c);
     };
     for (int c = 0; c < kColumns; ++c) {
@@ -770,7 +770,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
 
 void HighScoresDialogTest::missingFileAtClose() {
     GameFixture game(kThree);
-    game.w().edHighscore->setText("30");
+    game.w().Game.Best = "30";
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         Delete(d, "Bob");
@@ -795,7 +795,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
         PlayToTheEnd(w);
         QCOMPARE(game.boxes.boxes.size(), 1);
         QCOMPARE(game.boxes.last().caption, "Game over");
-        QVERIFY(w.ScoreSaved);
+        QVERIFY(w.Game.ScoreSaved);
         QCOMPARE(game.table(), "last,Dan\r\nAnn,30\r\nBob,12\r\nCid,3\r\nDan,4\r\n");
         shown = Shown(d);
         Delete(d, "Bob");

@@ -58,7 +58,7 @@ void TickToTheEnd(const GameFixture& game) {
         game.tick();
     }
     QVERIFY(!game.w().tiKeldro->isActive());
-    QCOMPARE(game.w().ColumnsLeft, 0);
+    QCOMPARE(game.w().Game.ColumnsLeft, 0);
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void ReadBackTest::everySaveReadsBack() {
     }
     QCOMPARE(seen, captions);
 
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
     QCOMPARE(w.edName->text(), shown);
     QTEST(w.edHighscore->text(), "best");
     QVERIFY(!game.dir.exists("hi.tmp"));
