@@ -124,6 +124,125 @@ TEST(MergeChangedLines, AppliesWhatASaveChangedWhileTheDialogWasOpen) {
     }
 }
 
+TEST(MergeChangedLines, RaisedRowsNewPlayersAndTies) {
+    const Merge cases[] = {
+        {"raised rows of one player go side by side where their score belongs",
+         {{"Bob", "    50"}, {"Ann", "    30"}, {"Bob", "     9"}, {"Bob", "     1"}, {}},
+         {"Bob,50", "Ann,30", "Bob,9", "Bob,1"},
+         {"Bob,50", "Ann,30", "Bob,20", "Bob,1"},
+         "[Bob|    50][Ann|    30][Bob|    20][Bob|    20][|]"},
+        {"a raised score equal to a row's goes after it",
+         {{"Ann", "    20"}, {"Bob", "     5"}, {}},
+         {"Ann,20", "Bob,5"},
+         {"Ann,20", "Bob,20"},
+         "[Ann|    20][Bob|    20][|]"},
+        {"a raised row shows the saved value in decimal",
+         {{"Ann", "    $3"}},
+         {"Ann,$3"},
+         {"Ann,0x4"},
+         "[Ann|     4]"},
+        {"the same value written otherwise leaves the row",
+         {{"Ann", "    $3"}},
+         {"Ann,$3"},
+         {"Ann,3"},
+         "[Ann|    $3]"},
+        {"the extremes of 32 bits",
+         {{"Ann", "-2147483648"}, {}},
+         {"Ann,-2147483648"},
+         {"Ann,2147483647"},
+         "[Ann|2147483647][|]"},
+        {"one player's lines raise the row in turn, the best wins",
+         {{"Ann", "     5"}, {}},
+         {"Ann,5"},
+         {"Ann,7", "Ann,6", "Ann,9"},
+         "[Ann|     9][|]"},
+        {"a new player raised by a later line",
+         {{"Ann", "    30"}, {}},
+         {"Ann,30"},
+         {"Ann,30", "Cid,5", "Cid,40"},
+         "[Cid|    40][Ann|    30]"},
+        {"a new player's score is shown as written",
+         {{"Ann", "    30"}, {}},
+         {"Ann,30"},
+         {"Ann,30", "Cid,$10"},
+         "[Ann|    30][Cid|   $10]"},
+        {"the last empty row is taken, the others stay",
+         {{}, {"Ann", "    30"}, {}},
+         {"Ann,30"},
+         {"Ann,30", "Cid,40"},
+         "[|][Cid|    40][Ann|    30]"},
+        {"a deleted row whose score text stayed is an empty row",
+         {{"Ann", "    30"}, {"", "    12"}},
+         {"Ann,30", "Bob,12"},
+         {"Ann,30", "Bob,12", "Cid,5"},
+         "[Ann|    30][Cid|     5]"},
+        {"a table not best first: before the first lower row",
+         {{"Ann", "     5"}, {"Bob", "    30"}, {}},
+         {"Ann,5", "Bob,30"},
+         {"Ann,5", "Bob,30", "Cid,10"},
+         "[Cid|    10][Ann|     5][Bob|    30]"},
+        {"a line held more often than loaded is changed",
+         {{"Ann", "    30"}, {}, {}},
+         {"Ann,30", "Bob,12"},
+         {"Ann,30", "Bob,12", "Bob,12"},
+         "[Ann|    30][Bob|    12][|]"},
+        {"names are compared byte for byte",
+         {{"Ann", "    30"}, {}},
+         {"Ann,30"},
+         {"ann,50"},
+         "[ann|    50][Ann|    30]"},
+        {"a table of empty rows takes new players best first",
+         {{}, {}, {}},
+         {},
+         {"last,Ann", "Ann,5", "Bob,9", "Cid,1"},
+         "[Bob|     9][Ann|     5][Cid|     1]"},
+        {"one row",
+         {{"Ann", "     5"}},
+         {"last,Ann", "Ann,5"},
+         {"last,Ann", "Ann,9"},
+         "[Ann|     9]"},
+        {"no rows at all", {}, {}, {"Ann,5"}, ""},
+    };
+    for (const Merge& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<hs::Row> rows = c.rows;
+        hs::MergeChangedLines(rows, c.loaded, c.current);
+        EXPECT_EQ(Show(rows), c.after);
+    }
+}
+
+TEST(MergeChangedLines, TablesAtTheSizeLimit) {
+    {
+        // Every row of one player, and every line of the rewritten file that player's again.
+        const Lines loaded = LinesToTheLimit("last,a", [](std::size_t) { return "a,0"; });
+        const Lines current = LinesToTheLimit("last,a", [](std::size_t) { return "a,1"; });
+        std::vector<hs::Row> rows = hs::LoadTable(loaded);
+        hs::MergeChangedLines(rows, loaded, current);
+        ASSERT_EQ(rows.size(), loaded.size() - 1);
+        for (const hs::Row& row : rows) {
+            ASSERT_EQ(Show({row}), "[a|     1]");
+        }
+    }
+    {
+        // Every row deleted, and as many new players as the rewritten file holds, each better
+        // than the one before.
+        const Lines loaded =
+            LinesToTheLimit("last,a", [](std::size_t i) { return std::to_string(i) + ",0"; });
+        const Lines current = LinesToTheLimit("last,a", [](std::size_t i) {
+            return std::to_string(i) + "," + std::to_string(i + 1);
+        });
+        std::vector<hs::Row> rows(loaded.size() - 1);
+        hs::MergeChangedLines(rows, loaded, current);
+        ASSERT_EQ(rows.size(), loaded.size() - 1);
+        const std::size_t added = current.size() - 1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string name = std::to_string(added - 1 - i);
+            const std::string score = hs::PadScore(std::to_string(added - i));
+            ASSERT_EQ(Show({rows[i]}), i < added ? "[" + name + "|" + score + "]" : "[|]") << i;
+        }
+    }
+}
+
 // The merge as first written: every changed line applied by passes over all the rows, each
 // row's score converted at every pass. The reference for the rows the merge leaves.
 namespace merge_reference {
