@@ -41,7 +41,7 @@
 
 namespace {
 
-// Four letters from the line's number, so that 100,000 lines stay under 1 MiB.
+// Four letters from the line's number, one name for each of the first 456,976 lines.
 std::string Name(unsigned i) {
     std::string name;
     for (int k = 0; k < 4; ++k) {
