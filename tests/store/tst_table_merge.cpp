@@ -21,6 +21,16 @@ struct Merge {
     std::string after;
 };
 
+template <std::size_t N>
+void ExpectMerged(const Merge (&cases)[N]) {
+    for (const Merge& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<hs::Row> rows = c.rows;
+        hs::MergeChangedLines(rows, c.loaded, c.current);
+        EXPECT_EQ(Show(rows), c.after);
+    }
+}
+
 TEST(MergeChangedLines, AppliesWhatASaveChangedWhileTheDialogWasOpen) {
     const Lines loaded = {"last,Ann", "Ann,30", "Bob,12"};
     const std::vector<hs::Row> shown = {{"Ann", "    30"}, {"Bob", "    12"}, {}, {}};
@@ -113,12 +123,7 @@ TEST(MergeChangedLines, AppliesWhatASaveChangedWhileTheDialogWasOpen) {
          {"last,Zed", "77", ",5"},
          "[|][|]"},
     };
-    for (const Merge& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::vector<hs::Row> rows = c.rows;
-        hs::MergeChangedLines(rows, c.loaded, c.current);
-        EXPECT_EQ(Show(rows), c.after);
-    }
+    ExpectMerged(cases);
 }
 
 TEST(MergeChangedLines, RaisedRowsNewPlayersAndTies) {
@@ -200,12 +205,7 @@ TEST(MergeChangedLines, RaisedRowsNewPlayersAndTies) {
          "[Ann|     9]"},
         {"no rows at all", {}, {}, {"Ann,5"}, ""},
     };
-    for (const Merge& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::vector<hs::Row> rows = c.rows;
-        hs::MergeChangedLines(rows, c.loaded, c.current);
-        EXPECT_EQ(Show(rows), c.after);
-    }
+    ExpectMerged(cases);
 }
 
 TEST(MergeChangedLines, TablesAtTheSizeLimit) {
