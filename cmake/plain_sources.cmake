@@ -11,7 +11,6 @@ set(KELDRO_PLAIN_SOURCES
   platform/textfile.cpp
   platform/random.cpp
   highscores/store.cpp
-  highscores/table_order.cpp
   highscores/table_merge.cpp
   highscores/table_edits.cpp
   game/drop_rules.cpp

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "highscores/table_merge.h"
-#include "highscores/table_order.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
 
@@ -155,12 +154,18 @@ std::vector<Row> LoadTable(const std::vector<std::string>& lines) {
             values[i] = rtl::StrToInt(rows[i].score);
         }
     }
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const std::size_t i : ExchangeSortOrder(values)) {
-        sorted.push_back(Row{std::move(rows[i].name), PadScore(rows[i].score)});
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            if (values[j] > values[i]) {
+                std::swap(values[i], values[j]);
+                std::swap(rows[i], rows[j]);
+            }
+        }
     }
-    return sorted;
+    for (Row& row : rows) {
+        row.score = PadScore(row.score);
+    }
+    return rows;
 }
 
 StoreResult BuildStore(const std::vector<Row>& rows, const std::vector<std::string>& current,

@@ -10,9 +10,10 @@
 
 namespace rtl {
 
-// The largest file ReadTextLines takes: two thousand times the largest table the game writes,
-// so a runaway or hostile file costs bounded time and memory.
-constexpr std::size_t kMaxTextFileBytes = std::size_t(1) << 20;
+// The largest file ReadTextLines takes: sixteen times the largest table the game writes, and
+// small enough that the dialog's plain sort and merge, which grow with the square of the lines,
+// load and store a table of any shape this large well within 100 ms (bench/run.sh table).
+constexpr std::size_t kMaxTextFileBytes = std::size_t(8) << 10;
 
 // The run time's message for a system error code (errno, or a Windows error code on Windows).
 std::string FileErrorMessage(int code);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "highscores/highscores_dialog.h"
+#include "platform/textfile.h"
 #include "support/game.h"
 #include "support/windows.h"
 
@@ -880,14 +881,16 @@ void HighScoresDialogTest::nameThatIsNotUtf8GoesBackByteForByte() {
 }
 
 void HighScoresDialogTest::aLongNameIsShownCutAndStoredWhole() {
-    // A hand-made name of a letter under thousands of accents: shown cut, with the mark that
-    // says so, the same to a screen reader; stored whole.
-    QByteArray accents = "a";
-    for (int i = 0; i < 5000; ++i) {
-        accents += "\xcc\x81";  // U+0301
-    }
+    // A hand-made name of a letter under thousands of accents, as many as the file holds: shown
+    // cut, with the mark that says so, the same to a screen reader; stored whole.
     const QByteArray pair = QByteArray(255, 'z') + "\xf0\x9f\x98\x80tail";  // cut inside U+1F600
-    GameFixture game("last,Ann\r\n" + accents + ",9\r\n" + pair + ",8\r\nAnn,3\r\nBob,1\r\n");
+    const QByteArray rest = ",9\r\n" + pair + ",8\r\nAnn,3\r\nBob,1\r\n";
+    const QByteArray acute = "\xcc\x81";  // U+0301
+    QByteArray accents = "a";
+    while (10 + accents.size() + acute.size() + rest.size() <= qsizetype(rtl::kMaxTextFileBytes)) {
+        accents += acute;
+    }
+    GameFixture game("last,Ann\r\n" + accents + rest);
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         const QAbstractItemModel& grid = *d.sgHighScores->model();

@@ -9,6 +9,7 @@
 
 #include "build_info.h"
 #include "mainwindow/app.h"
+#include "platform/textfile.h"
 #include "support/game.h"
 #include "support/windows.h"
 
@@ -125,8 +126,8 @@ void MainWindowTest::startsWithoutLastPlayerLine() {
 }
 
 void MainWindowTest::startsWithALongNameWhole() {
-    // Longer than a line edit takes by default: cut, it would be saved as a new player.
-    const QByteArray name(40000, 'z');
+    // As long as a table at the size limit holds it twice: cut, it would be saved as a new player.
+    const QByteArray name(int(rtl::kMaxTextFileBytes - 12) / 2, 'z');
     GameFixture game("last," + name + "\r\n" + name + ",9\r\n");
     QCOMPARE(game.w().edName->text().toUtf8(), name);
     QCOMPARE(game.w().edHighscore->text(), "9");

@@ -24,6 +24,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "platform/textfile.h"
 #include "support/boxes.h"
 
 namespace {
@@ -433,13 +434,13 @@ void UnwritableTest::plantedFile_data() {
     QTest::newRow("hi.txt is a FIFO") << Planted::FifoTable << denied << denied;
     QTest::newRow("hi.txt is a socket") << Planted::SocketTable << denied << denied;
     QTest::newRow("hi.txt links to /dev/zero") << Planted::DeviceTable << denied << denied;
-    QTest::newRow("hi.txt over 1 MiB") << Planted::HugeTable << tooLarge << tooLarge;
+    QTest::newRow("hi.txt over the size limit") << Planted::HugeTable << tooLarge << tooLarge;
     // A NUL is no character: the file is no text, and is neither read nor rewritten.
     const QString notText = QStringLiteral("Not a text file");
     QTest::newRow("NUL inside the score") << Planted::NulInScore << notText << notText;
     QTest::newRow("UTF-16 without its mark") << Planted::Utf16WithoutMark << notText << notText;
     // The player's own score is what start-up converts.
-    QTest::newRow("a score of a million bytes")
+    QTest::newRow("a score as long as the file holds")
         << Planted::HugeBadScore
         << QStringLiteral("\"%1\u2026\" is an invalid integer").arg(QString(40, QLatin1Char('9')))
         << QString();
@@ -472,7 +473,7 @@ void UnwritableTest::plantedFile() {
             QVERIFY(symlink("/dev/zero", tablePath.constData()) == 0);
             break;
         case Planted::HugeTable:
-            dir.write(table, kTable + QByteArray(1 << 20, '\n'));
+            dir.write(table, kTable + QByteArray(int(rtl::kMaxTextFileBytes), '\n'));
             break;
         case Planted::NulInScore:
             dir.write(table, QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21));
@@ -484,7 +485,9 @@ void UnwritableTest::plantedFile() {
             break;
         }
         case Planted::HugeBadScore:
-            dir.write(table, "last,Ann\r\nAnn," + QByteArray(1000000, '9') + "x\r\n");
+            // "last,Ann\r\nAnn," and "x\r\n" around it: the file is at the limit.
+            dir.write(table, "last,Ann\r\nAnn," +
+                                 QByteArray(int(rtl::kMaxTextFileBytes) - 17, '9') + "x\r\n");
             break;
         case Planted::LinkedScratch:
             dir.write(table, kTable);

@@ -115,13 +115,17 @@ TEST(ReadTextLines, ANulWithoutAUtf16MarkIsNotATextFile) {
     }
 }
 
-TEST(ReadTextLines, ReadsALargeFileWhole) {
+TEST(ReadTextLines, ReadsAFileFilledToTheSizeLimitWhole) {
     TempDir dir;
     std::string bytes;
     Lines lines;
-    for (int i = 0; i < 20000; ++i) {
-        lines.push_back("player" + std::to_string(i) + "," + std::to_string(i));
-        bytes += lines.back() + "\r\n";
+    for (int i = 0;; ++i) {
+        std::string line = "player" + std::to_string(i) + "," + std::to_string(i);
+        if (bytes.size() + line.size() + 2 > rtl::kMaxTextFileBytes) {
+            break;
+        }
+        bytes += line + "\r\n";
+        lines.push_back(std::move(line));
     }
     WriteBytes(dir / "hi.txt", bytes);
     EXPECT_EQ(rtl::ReadTextLines(Utf8(dir / "hi.txt")), lines);
@@ -326,16 +330,22 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
         }
         return bytes;
     };
+    // Saved, a last player of k letters and n lines "a,1" take 7 + k + 5 n bytes.
     const std::size_t limit = rtl::kMaxTextFileBytes;
+    const std::size_t past = 5 + (limit - 6) % 5;
+    const std::size_t exact = 5 + (limit - 7) % 5;
     const struct {
         const char* label;
-        const char* last;
+        std::string last;
         std::size_t lines;
         bool fits;
+        std::size_t saved;  // the bytes the save makes, where they matter
     } cases[] = {
-        {"read at the limit, saved past it", "Ann", (limit - 9) / 4, false},
-        {"saved one byte past the limit", "Annab", (limit - 11) / 5, false},
-        {"saved exactly at the limit", "Anna", (limit - 11) / 5, true},
+        {"read at the limit, saved past it", "Ann", (limit - 9) / 4, false, 0},
+        {"saved one byte past the limit", std::string(past, 'A'), (limit - 6 - past) / 5, false,
+         limit + 1},
+        {"saved exactly at the limit", std::string(exact, 'A'), (limit - 7 - exact) / 5, true,
+         limit},
     };
     const auto same = [](const Lines& lines) { return lines; };
     for (const auto& c : cases) {
@@ -345,6 +355,9 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
         const std::size_t written = bytes.size() + c.lines + 1;
         ASSERT_LE(bytes.size(), limit);
         ASSERT_EQ(written > limit, !c.fits) << written;
+        if (c.saved != 0) {
+            ASSERT_EQ(written, c.saved);
+        }
         const auto save = [&] { rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), same); };
         if (c.fits) {
             EXPECT_NO_THROW(save());
