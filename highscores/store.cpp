@@ -37,6 +37,9 @@ std::optional<std::string> NameProblem(const std::string& name) {
                           rtl::IsTrimChar(static_cast<unsigned char>(name.back())))) {
         return "it begins or ends with a blank or a control character";
     }
+    if (name.find('\0') != std::string::npos) {
+        return "it contains a NUL, which no text file holds";
+    }
     return std::nullopt;
 }
 

@@ -220,6 +220,9 @@ void ControlsTest::unstorableNameIsRefused_data() {
     QTest::newRow("carriage return")
         << "two\rlines"
         << "it contains a line break, which would split its line in two";
+    // A table with a NUL is no text: the save would be refused and the score lost.
+    QTest::newRow("NUL") << QString("A") + QChar(0) + "nn"
+                         << "it contains a NUL, which no text file holds";
 }
 
 void ControlsTest::unstorableNameIsRefused() {
