@@ -2,8 +2,6 @@
 // Copyright (C) 2026 The Keldro developers
 // The drop rules: what one blib does to a column, its blibs on screen, and the end of a game.
 #include <QLabel>
-#include <algorithm>
-#include <iterator>
 #include <QtTest>
 
 #include "support/game.h"
@@ -30,7 +28,7 @@ private slots:
 struct DropCase {
     const char* label;
     QList<int> values;
-    TColor barBefore;
+    int strikesBefore;
     TColor barAfter;
     QString totalBox;
     int count;       // blibs the column holds
@@ -42,16 +40,16 @@ Q_DECLARE_METATYPE(DropCase)
 
 void BoardTest::dropOutcomes_data() {
     const DropCase cases[] = {
-        {"blib stays", {7}, clLime, clLime, "7", 1, true, 0, 1},
-        {"four blibs of 19 stay", {9, 1, 5, 4}, clLime, clLime, "19", 4, true, 0, 4},
-        {"five fours make 20", {4, 4, 4, 4, 4}, clLime, clLime, "0", 0, true, 1, 0},
-        {"9 9 2 score with three", {9, 9, 2}, clLime, clLime, "0", 0, true, 1, 0},
-        {"9 9 3 overshoot", {9, 9, 3}, clLime, clYellow, "0", 0, true, 0, 0},
-        {"five blibs short of 20", {1, 2, 3, 4, 9}, clLime, clYellow, "0", 0, true, 0, 0},
-        {"second strike", {9, 9, 3}, clYellow, clOrange, "0", 0, true, 0, 0},
-        {"third strike closes", {9, 9, 3}, clOrange, clRed, "21", 3, false, 0, 0},
-        {"third strike with five short", {1, 2, 3, 4, 7}, clOrange, clRed, "17", 5, false, 0, 0},
-        {"five blibs of 0 are a strike", {0, 0, 0, 0, 0}, clLime, clYellow, "0", 0, true, 0, 0},
+        {"blib stays", {7}, 0, clLime, "7", 1, true, 0, 1},
+        {"four blibs of 19 stay", {9, 1, 5, 4}, 0, clLime, "19", 4, true, 0, 4},
+        {"five fours make 20", {4, 4, 4, 4, 4}, 0, clLime, "0", 0, true, 1, 0},
+        {"9 9 2 score with three", {9, 9, 2}, 0, clLime, "0", 0, true, 1, 0},
+        {"9 9 3 overshoot", {9, 9, 3}, 0, clYellow, "0", 0, true, 0, 0},
+        {"five blibs short of 20", {1, 2, 3, 4, 9}, 0, clYellow, "0", 0, true, 0, 0},
+        {"second strike", {9, 9, 3}, 1, clOrange, "0", 0, true, 0, 0},
+        {"third strike closes", {9, 9, 3}, 2, clRed, "21", 3, false, 0, 0},
+        {"third strike with five short", {1, 2, 3, 4, 7}, 2, clRed, "17", 5, false, 0, 0},
+        {"five blibs of 0 are a strike", {0, 0, 0, 0, 0}, 0, clYellow, "0", 0, true, 0, 0},
     };
     QTest::addColumn<DropCase>("drop");
     for (const DropCase& drop : cases) {
@@ -64,7 +62,7 @@ void BoardTest::dropOutcomes() {
     GameFixture game;
     TfKeldro& w = game.w();
     const int c = 1;
-    game.setStrikes(c, int(std::find(std::begin(kBarColors), std::end(kBarColors), drop.barBefore) - std::begin(kBarColors)));
+    game.setStrikes(c, drop.strikesBefore);
     for (int v : drop.values) {
         game.drop(v, c);
     }
