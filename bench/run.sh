@@ -8,7 +8,8 @@
 #   bench/run.sh idle [SECONDS]   wake-ups and CPU while set up, running and paused, vs bare
 #   bench/run.sh ticks            instructions per tick (callgrind), game vs bare repaint
 #   bench/run.sh table [RUNS]     start-up, the dialog's load and its store after a rewrite of the
-#                                 whole table, over tables of 25 to 100,000 lines
+#                                 whole table, over 25 lines and tables of each shape at the size
+#                                 limit
 #   bench/run.sh dialog [RUNS]    the high-score dialog's first opening (the one that builds it)
 #                                 and its second, on the default table and one at the size limit
 #   bench/run.sh said [TURNS]     the game's memory over TURNS 1-second turns (default 1000) with
@@ -191,13 +192,14 @@ ticks() {
          "keldro $game, bare time box $bare: $(ratio "$game" "$bare") x"
 }
 
-# Medians of RUNS runs for each size; the 25-line table is what the game itself writes at most.
+# Medians of RUNS runs for each table; the 25-line table is what the game itself writes at most,
+# the others fill the largest file the game reads, each in a shape that is the worst for one step.
 table() {
     local runs=${1:-3}
     echo "offscreen, median of $runs runs; start-up: both windows built and the main window" \
          "painted; dialog: the grid loaded from hi.txt and the dialog painted; store: the grid" \
          "merged with a rewrite of every line of hi.txt and written"
-    for size in 25 1000 10000 100000 "1000000 empty"; do
+    for size in 25 "limit random" "limit ascending" "limit one-player" "limit empty"; do
         : >"$work/table.runs"
         for _ in $(seq "$runs"); do
             # shellcheck disable=SC2086 # the size is the program's one or two arguments

@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
     long first = 0;
     int announcers = 0;
     for (int turn = 1; turn <= turns; ++turn) {
-        for (int tick = 0; tick < w.Interval / 100; ++tick) {
+        for (int tick = 0; tick < w.Game.Interval / 100; ++tick) {
             w.tiKeldroTimer(w.tiKeldro);
             for (int c = 0; c < kColumns; ++c) {
-                if (w.BustBars[c]->brushColor() == clOrange) {
-                    w.BustBars[c]->setBrushColor(clLime);  // strikes are said; none closes
+                if (w.Game.Strikes[c] == 2) {
+                    w.Game.Strikes[c] = 0;  // strikes are said; none closes
                 }
             }
             QApplication::processEvents();

@@ -2,14 +2,20 @@
 // Copyright (C) 2026 The Keldro developers
 //
 // Start-up and the high-score dialog's load over a large hi.txt, on the offscreen platform.
-// Writes a table of N player lines (short names, scores 0 to 999, so ties are many) into a fresh
-// folder, then times start-up (both windows built, the main window shown and painted) and the
-// dialog's load (the grid filled from the file, the dialog shown and painted). Then another
-// process rewrites the whole table while the dialog is open (the same players, every score drawn
-// anew) and the dialog is closed with a change to store: the store merges the rewritten lines
-// into the grid and writes it. Prints the three times and the process's peak resident memory;
-// run it once per N (bench/run.sh table).
-// Usage: bench_table N [empty]     ("empty": N empty lines after the last-player line instead)
+// Writes a table into a fresh folder, then times start-up (both windows built, the main window
+// shown and painted) and the dialog's load (the grid filled from the file, the dialog shown and
+// painted). Then another process rewrites the table while the dialog is open and the dialog is
+// closed with a change to store: the store merges the rewritten lines into the grid and writes
+// it. Prints the three times and the process's peak resident memory; run it once per table
+// (bench/run.sh table).
+// Usage: bench_table N|limit [random|ascending|one-player|empty]
+// N player lines, or as many as the largest file the game reads holds, shaped:
+//   random      short names, scores 0 to 999, so ties are many; the rewrite draws every score anew
+//   ascending   one name, scores rising: every exchange the dialog's sort can make; the rewrite
+//               gives each line a lower score, so every line meets every row and raises none
+//   one-player  one name, one score: the most rows one player can hold; the rewrite raises them
+//               all at its first line, and every further line meets every row
+//   empty       empty lines after the last-player line, for start-up alone
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h, which it needs.
@@ -20,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +37,11 @@
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
 
 namespace {
 
-// Four letters from the line's number, so that 100,000 lines stay under 1 MiB.
+// Four letters from the line's number, one name for each of the first 456,976 lines.
 std::string Name(unsigned i) {
     std::string name;
     for (int k = 0; k < 4; ++k) {
@@ -43,15 +51,34 @@ std::string Name(unsigned i) {
     return name;
 }
 
-std::string Table(int n, bool empty, unsigned draw = 12345) {
-    std::string bytes = "last,aaaa\r\n";
-    for (int i = 0; i < n; ++i) {
-        if (empty) {
-            bytes += "\n";
-            continue;
+enum class Shape { Random, Ascending, OnePlayer, Empty };
+
+// Line i of the table, as first written or as rewritten while the dialog is open.
+std::string Line(Shape shape, unsigned i, bool rewritten, unsigned& draw) {
+    switch (shape) {
+        case Shape::Random:
+            draw = draw * 1103515245u + 12345u;
+            return Name(i) + "," + std::to_string((draw >> 16) % 1000) + "\r\n";
+        case Shape::Ascending:
+            return std::string(rewritten ? "a,-" : "a,") + std::to_string(i) + "\r\n";
+        case Shape::OnePlayer:
+            return rewritten ? "a,1\r\n" : "a,0\r\n";
+        case Shape::Empty:
+            break;
+    }
+    return "\n";
+}
+
+// `n` lines, or with n < 0 as many as the size limit allows.
+std::string Table(Shape shape, int n, bool rewritten) {
+    std::string bytes = shape == Shape::Random ? "last,aaaa\r\n" : "last,a\r\n";
+    unsigned draw = rewritten ? 54321 : 12345;
+    for (unsigned i = 0; n < 0 || i < unsigned(n); ++i) {
+        const std::string line = Line(shape, i, rewritten, draw);
+        if (n < 0 && bytes.size() + line.size() > rtl::kMaxTextFileBytes) {
+            break;
         }
-        draw = draw * 1103515245u + 12345u;
-        bytes += Name(unsigned(i)) + "," + std::to_string((draw >> 16) % 1000) + "\r\n";
+        bytes += line;
     }
     return bytes;
 }
@@ -82,15 +109,20 @@ long PeakKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "empty") != 0)) {
-        std::fprintf(stderr, "usage: bench_table N [empty]\n");
+    const char* const shapes[] = {"random", "ascending", "one-player", "empty"};
+    int shape = 0;
+    while (argc == 3 && shape < 4 && std::strcmp(argv[2], shapes[shape]) != 0) {
+        ++shape;
+    }
+    if (argc < 2 || argc > 3 || shape == 4) {
+        std::fprintf(stderr, "usage: bench_table N|limit [random|ascending|one-player|empty]\n");
         return 2;
     }
     QApplication app(argc, argv);
-    const int n = std::atoi(argv[1]);
-    const bool empty = argc == 3;
+    const int n = std::strcmp(argv[1], "limit") == 0 ? -1 : std::atoi(argv[1]);
+    const bool empty = Shape(shape) == Shape::Empty;
     BenchFolder folder;
-    const std::string bytes = Table(n, empty);
+    const std::string bytes = Table(Shape(shape), n, false);
     WriteTable(bytes);
     int reports = 0;
     SetMessageSeam([&reports](const MessageRequest&) {
@@ -117,16 +149,16 @@ int main(int argc, char** argv) {
         dialog = double(clock.nsecsElapsed()) / 1e6;
         HighScores().hide();
 
-        WriteTable(Table(n, false, 54321));
+        WriteTable(Table(Shape(shape), n, true));
         clock.restart();
-        Guarded([] { fKeldro->ShowStoredTable(StoreHighscoreGrid(fKeldro->PlayerName())); });
+        Guarded([] { fKeldro->ShowStoredTable(StoreHighscoreGrid(fKeldro->TypedName())); });
         store = double(clock.nsecsElapsed()) / 1e6;
     }
+    const std::size_t lines = std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) - 1;
     std::printf(
-        "%d %s lines, %zu bytes: start-up %.1f ms, dialog %.1f ms, store %.1f ms, peak %ld kB, "
+        "%zu %s lines, %zu bytes: start-up %.1f ms, dialog %.1f ms, store %.1f ms, peak %ld kB, "
         "%d boxes\n",
-        n, empty ? "empty" : "player", bytes.size(), startup, dialog, store, PeakKilobytes(),
-        reports);
+        lines, shapes[shape], bytes.size(), startup, dialog, store, PeakKilobytes(), reports);
     DestroyWindows();
     return 0;
 }

@@ -48,11 +48,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     for (int i = 0; i < n; ++i) {
         w.tiKeldroTimer(w.tiKeldro);
-        for (TShape* bar : w.BustBars) {
-            if (bar->brushColor() != clLime) {
-                bar->setBrushColor(clLime);  // no column closes
-            }
-        }
+        w.Game.Strikes.fill(0);  // no column closes
         QApplication::processEvents();
     }
     DestroyWindows();

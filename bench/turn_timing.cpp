@@ -63,13 +63,11 @@ int main(int argc, char** argv) {
     QObject::connect(w.tiKeldro, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         ticks.push_back(now);
-        if (w.TimeLeft != w.Interval) {
+        if (w.Game.TimeLeft != w.Game.Interval) {
             return;
         }
         ends.push_back(now);  // this tick dropped the turn's blib
-        for (TShape* bar : w.BustBars) {
-            bar->setBrushColor(clLime);
-        }
+        w.Game.Strikes.fill(0);
         if (ends.size() == std::size_t(turns)) {
             w.tiKeldro->stop();
             QTimer::singleShot(300, &app, &QApplication::quit);
@@ -82,7 +80,7 @@ int main(int argc, char** argv) {
     });
     app.exec();
 
-    if (ends.size() != std::size_t(turns) || w.ColumnsLeft != kColumns) {
+    if (ends.size() != std::size_t(turns) || w.Game.ColumnsLeft != kColumns) {
         std::fprintf(stderr, "the game did not run %d turns (%zu)\n", turns, ends.size());
         return 1;
     }

@@ -155,8 +155,17 @@ std::string Utf16AsUtf8(const std::string& bytes) {
     return text;
 }
 
+bool Utf16(const std::string& file) {
+    return file.compare(0, 2, "\xFF\xFE") == 0 || file.compare(0, 2, "\xFE\xFF") == 0;
+}
+
+// A file whose text holds a NUL (UTF-16 without its mark, or no text at all) is refused whole.
+bool NotText(const std::string& file) {
+    return (Utf16(file) ? Utf16AsUtf8(file) : file).find('\0') != std::string::npos;
+}
+
 std::vector<std::string> Split(const std::string& file) {
-    const bool utf16 = file.compare(0, 2, "\xFF\xFE") == 0 || file.compare(0, 2, "\xFE\xFF") == 0;
+    const bool utf16 = Utf16(file);
     const std::string bytes = utf16 ? Utf16AsUtf8(file) : file;
     std::vector<std::string> lines;
     std::size_t start = !utf16 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -305,7 +314,7 @@ void CheckPlanted() {
 }
 
 // What refuses every operation: each fails with "Access denied" (a save may fail on a bad score
-// before it writes), and nothing in the folder changes.
+// before it writes, and a table that is no text is told so), and nothing in the folder changes.
 void CheckRefused(const std::string& input, std::int32_t score) {
     ClearFolder();
     switch (g_kind) {
@@ -321,13 +330,14 @@ void CheckRefused(const std::string& input, std::int32_t score) {
             break;
     }
     const bool readable = g_kind == Kind::FolderScratch;
+    // A table that is no text is refused as it is read, before the scratch file is made.
+    const std::string refusal = readable && NotText(input) ? "Not a text file" : "Access denied";
     const auto refused = [&](const char* what, auto operation, bool mayConvert) {
         try {
             operation();
             Fail("an operation worked that must be refused", what);
         } catch (const rtl::InOutError& e) {
-            CHECK(std::string(e.what()) == "Access denied", "another refusal than Access denied",
-                  e.what());
+            CHECK(e.what() == refusal, ("another refusal than " + refusal).c_str(), e.what());
         } catch (const rtl::ConvertError&) {
             CHECK(mayConvert, "a refusal became a conversion error", what);
         }
@@ -353,6 +363,38 @@ void CheckRefused(const std::string& input, std::int32_t score) {
         [] { hs::StoreTableFile(g_file, g_tmp, std::vector<hs::Row>(hs::kMaxPlayers), {}, "Ann"); },
         false);
     ClearFolder();
+}
+
+// A file that is no text: every operation says so, and nothing in the folder changes, what was
+// planted at hi.tmp included.
+void CheckNotText(const std::string& input, std::int32_t score) {
+    const auto refused = [&](const char* what, auto operation) {
+        PlantScratch();
+        try {
+            operation();
+            Fail("a file that is no text was taken", what);
+        } catch (const rtl::InOutError& e) {
+            CHECK(std::string(e.what()) == "Not a text file",
+                  "another refusal than Not a text file", e.what());
+        } catch (const rtl::ConvertError& e) {
+            Fail("a file that is no text was converted", e.what());
+        }
+        CHECK(ReadBytes(g_file) == input, "a file that is no text was rewritten", what);
+        if (g_kind != Kind::LinkedScratch && g_kind != Kind::FifoScratch) {
+            CHECK(!Exists(g_tmp), "hi.tmp left behind", what);
+        }
+        CHECK(!Exists(g_dir + "/hi.lck") && !Exists(g_sub + "/hi.lck"), "hi.lck left behind", what);
+        CheckPlanted();
+    };
+    refused("lines", [] { rtl::ReadTextLines(g_file); });
+    refused("read", [] {
+        std::string name;
+        hs::ReadHighscoreFile(g_file, name);
+    });
+    refused("save", [&] { hs::SaveHighscoreFile(g_file, g_tmp, "Ann", score); });
+    refused("store", [] {
+        hs::StoreTableFile(g_file, g_tmp, std::vector<hs::Row>(hs::kMaxPlayers), {}, "Ann");
+    });
 }
 
 // A save on disk: exactly the table the lines' save makes, or, when it fails, nothing changed.
@@ -571,6 +613,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CHECK(symlink("elsewhere/table.txt", g_file.c_str()) == 0, "cannot link hi.txt");
         }
         WriteBytes(g_file, input);
+        if (NotText(input)) {
+            CheckNotText(input, score);
+            return 0;
+        }
         std::vector<std::string> lines;
         try {
             lines = rtl::ReadTextLines(g_file);

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/colors.h"
-
 constexpr int kColumns = 4;
 constexpr int kSlotsPerColumn = 5;
 constexpr int kTarget = 20;
@@ -26,18 +24,15 @@ struct TColumnState {
     bool Available = true;
 };
 
+constexpr int kStrikesToClose = 3;
+
 struct DropOutcome {
     int slot;      // 1 to kSlots: where the blib lands
-    TColor bar;    // the bar's colour afterwards
+    int strikes;   // the column's strikes afterwards
     bool closed;   // third strike: the column is out of play, its blibs hidden
     bool scored;   // exactly 20: a point
     bool emptied;  // the column's blibs are hidden and its count and total reset
 };
 
-// The next bar colour after a strike: lime, yellow, orange, then red.
-TColor NextBustColor(TColor bar);
-// The strikes a bar's colour stands for, 0 to 3: the inverse of NextBustColor.
-int Strikes(TColor bar);
-
-// Adds blib `value` to column `c`, whose bar shows `bar`; updates the column's state.
-DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, TColor bar);
+// Adds blib `value` to column `c`, which has `strikes` strikes; updates the column's state.
+DropOutcome ApplyDrop(TColumnState& column, int c, std::int32_t value, int strikes);

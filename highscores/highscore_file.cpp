@@ -2,14 +2,22 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscore_file.h"
 
+#include <QStringDecoder>
+
 #include "highscores/store.h"
 
+// Both as UTF-8, NULs included.
 std::string ToBytes(const QString& text) {
-    return text.toUtf8().toStdString();
+    return text.toStdString();
 }
 
+// A name that is no UTF-8 was written by an editor in the system's own 8-bit encoding: on
+// Windows the ANSI code page, as Notepad's "ANSI"; elsewhere that is UTF-8 again.
 QString FromBytes(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    QString text = utf8(view);
+    return utf8.hasError() ? QString::fromLocal8Bit(view) : text;
 }
 
 std::int32_t ReadHighscore(std::string& name) {

@@ -25,6 +25,7 @@ struct SavedScore {
 // Records `score` for `name`.
 SavedScore SaveHighscore(const std::string& name, std::int32_t score);
 
-// Names and hi.txt bytes meet here: names are UTF-8.
+// Names and hi.txt bytes meet here: names are UTF-8, and a name that is not is read in the
+// system's 8-bit encoding (Windows' ANSI code page); a name shown unchanged keeps its bytes.
 std::string ToBytes(const QString& text);
 QString FromBytes(const std::string& bytes);

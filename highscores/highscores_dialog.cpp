@@ -12,7 +12,6 @@
 
 #include "highscores/highscore_file.h"
 #include "highscores/table_edits.h"
-#include "mainwindow/keldro.h"
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
@@ -44,11 +43,19 @@ QFont GridFont() {
 }
 }  // namespace
 
+namespace {
+QPointer<QWidget> gOwner;
+}  // namespace
+
+void SetHighScoresOwner(QWidget* owner) {
+    gOwner = owner;
+}
+
 TfHighScores& HighScores() {
     if (fHighScores.isNull()) {
         // Made on first use: a dialog few players open is not built, laid out and held
         // through every start-up.
-        fHighScores = new TfHighScores(fKeldro);
+        fHighScores = new TfHighScores(gOwner);
     }
     return *fHighScores;
 }

@@ -81,6 +81,8 @@ private:
 // The dialog: made over the main window the first time it is asked for, and then the same one
 // until the main window goes. The one way to it, so that nothing builds it twice or misses it.
 TfHighScores& HighScores();
+// The window the dialog belongs to, given by the main window as it is made.
+void SetHighScoresOwner(QWidget* owner);
 
 // Fills the grid from hi.txt, best first. Throws on a missing file or a score that is no integer.
 void LoadHighscoreGrid();

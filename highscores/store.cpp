@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "highscores/table_merge.h"
-#include "highscores/table_order.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
 
@@ -37,6 +36,9 @@ std::optional<std::string> NameProblem(const std::string& name) {
     if (!name.empty() && (rtl::IsTrimChar(static_cast<unsigned char>(name.front())) ||
                           rtl::IsTrimChar(static_cast<unsigned char>(name.back())))) {
         return "it begins or ends with a blank or a control character";
+    }
+    if (name.find('\0') != std::string::npos) {
+        return "it contains a NUL, which no text file holds";
     }
     return std::nullopt;
 }
@@ -155,12 +157,18 @@ std::vector<Row> LoadTable(const std::vector<std::string>& lines) {
             values[i] = rtl::StrToInt(rows[i].score);
         }
     }
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const std::size_t i : ExchangeSortOrder(values)) {
-        sorted.push_back(Row{std::move(rows[i].name), PadScore(rows[i].score)});
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            if (values[j] > values[i]) {
+                std::swap(values[i], values[j]);
+                std::swap(rows[i], rows[j]);
+            }
+        }
     }
-    return sorted;
+    for (Row& row : rows) {
+        row.score = PadScore(row.score);
+    }
+    return rows;
 }
 
 StoreResult BuildStore(const std::vector<Row>& rows, const std::vector<std::string>& current,

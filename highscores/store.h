@@ -29,8 +29,8 @@ struct Line {
 std::optional<Line> ParseLine(const std::string& raw);
 
 // Why the file cannot hold `name` so that it reads back as itself (a comma, a line break, the
-// word "last", a character of code 0 to 32 at either end); nullopt when it can. The empty name
-// can be held.
+// word "last", a character of code 0 to 32 at either end, a NUL); nullopt when it can. The empty
+// name can be held.
 std::optional<std::string> NameProblem(const std::string& name);
 
 // Lookup of a player's best score. `name` in/out: when empty, it becomes the last player.

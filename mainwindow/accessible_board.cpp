@@ -2,24 +2,24 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/accessible_board.h"
 
-#include <QLabel>
 #include <QTimer>
+#include <QWidget>
 #include <utility>
 
-#include "game/board.h"
-#include "game/controls.h"
-#include "mainwindow/keldro.h"
 #include "platform/announcer.h"
+#include "platform/rtl.h"
+#include "platform/shape.h"
 
 namespace board_text {
 
-QString Column(int c, const QStringList& blibs, const QString& total, int strikes) {
+QString Column(int c, const QStringList& blibs, int total, int strikes) {
     const QString content = strikes >= 3      ? QStringLiteral("closed")
                             : blibs.isEmpty() ? QStringLiteral("empty")
                                               : blibs.join(QStringLiteral(", "));
     return QStringLiteral("Column %1: %2; total %3; strikes %4 of 3")
         .arg(c + 1)
-        .arg(content, total)
+        .arg(content)
+        .arg(total)
         .arg(strikes);
 }
 
@@ -30,7 +30,7 @@ QString StrikeBar(int c, int strikes) {
         .arg(strikes >= 3 ? QStringLiteral(", closed") : QString());
 }
 
-QString NextBlib(const QString& number, int column) {
+QString NextBlib(int number, int column) {
     return column < 0 ? QStringLiteral("Next blib %1, not drawn yet").arg(number)
                       : QStringLiteral("Next blib %1, to column %2").arg(number).arg(column + 1);
 }
@@ -49,7 +49,7 @@ QString ArrowDescription(int c) {
         .arg(c + 1);
 }
 
-QString Blib(const QString& number) {
+QString Blib(int number) {
     return QStringLiteral("Blib %1").arg(number);
 }
 
@@ -69,7 +69,7 @@ QString DropResult(int c, const DropOutcome& drop, int score) {
         return QStringLiteral("point in column %1, score %2").arg(c + 1).arg(score);
     }
     if (drop.emptied) {
-        return QStringLiteral("strike %1 in column %2").arg(Strikes(drop.bar)).arg(c + 1);
+        return QStringLiteral("strike %1 in column %2").arg(drop.strikes).arg(c + 1);
     }
     return {};
 }
@@ -118,9 +118,11 @@ QString StateName(State state) {
     return QStringLiteral("New game");
 }
 
-QString GameOver(std::int32_t score, std::int32_t best) {
-    return score > best ? QStringLiteral("Game over, score %1, a new best").arg(score)
-                        : QStringLiteral("Game over, score %1, best %2").arg(score).arg(best);
+QString GameOver(std::int32_t score, const QString& best) {
+    std::int32_t value = 0;
+    const bool number = rtl::TryStrToInt(best.toStdString(), value);
+    return number && score > value ? QStringLiteral("Game over, score %1, a new best").arg(score)
+                                   : QStringLiteral("Game over, score %1, best %2").arg(score).arg(best);
 }
 
 QString WhatNext() {
@@ -131,7 +133,7 @@ QString NameBox(const QString& name) {
     return QStringLiteral("Name box: %1").arg(name);
 }
 
-QString ColumnState(int c, const QString& total, int count, int strikes) {
+QString ColumnState(int c, int total, int count, int strikes) {
     return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
                         : QStringLiteral("column %1: total %2, %3 %4, strikes %5")
                               .arg(c + 1)
@@ -152,7 +154,7 @@ QString Board(const QStringList& columns, std::int32_t interval) {
         .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
 }
 
-QString BoardColumn(const QString& total, int count, int strikes) {
+QString BoardColumn(int total, int count, int strikes) {
     if (strikes >= 3) {
         return QStringLiteral("closed");
     }
@@ -175,16 +177,16 @@ const QString kNextBlibRule = QStringLiteral(
 
 }  // namespace
 
-AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
+AccessibleBoard::AccessibleBoard(const TGame& game, BoardPieces pieces)
+    : game_(game), pieces_(std::move(pieces)) {
     using Text = QAccessible::Text;
-    Tell(w.shNextBlib, QAccessible::Graphic, [this](Text t) { return NextBlibText(t); });
-    Tell(w.shNextCol, QAccessible::Graphic, [this](Text t) { return MarkerText(t); });
-    TShape* const columns[] = {w.shCol1, w.shCol2, w.shCol3, w.shCol4};
-    TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    Tell(pieces_.nextBlib, QAccessible::Graphic, [this](Text t) { return NextBlibText(t); });
+    Tell(pieces_.marker, QAccessible::Graphic, [this](Text t) { return MarkerText(t); });
     for (int c = 0; c < kColumns; ++c) {
-        Tell(columns[c], QAccessible::Graphic, [this, c](Text t) { return ColumnText(c, t); });
-        Tell(w.BustBars[c], QAccessible::Graphic, [this, c](Text t) { return BarText(c, t); });
-        Tell(arrows[c], QAccessible::Button, [c](Text t) {
+        Tell(pieces_.columns[c], QAccessible::Graphic,
+             [this, c](Text t) { return ColumnText(c, t); });
+        Tell(pieces_.bars[c], QAccessible::Graphic, [this, c](Text t) { return BarText(c, t); });
+        Tell(pieces_.arrows[c], QAccessible::Button, [c](Text t) {
             switch (t) {
                 case QAccessible::Name:
                     return board_text::Arrow(c);
@@ -198,7 +200,7 @@ AccessibleBoard::AccessibleBoard(TfKeldro& w) : w_(w) {
         });
     }
     for (int s = 1; s <= kSlots; ++s) {
-        Tell(w.Blibs[s], QAccessible::Graphic, [this, s](Text t) { return BlibText(s, t); });
+        Tell(pieces_.blibs[s], QAccessible::Graphic, [this, s](Text t) { return BlibText(s, t); });
     }
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive()) {
@@ -222,7 +224,7 @@ void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
 
 // The star shows the column the blib on display goes to, from the first draw on.
 int AccessibleBoard::MarkedColumn() const {
-    return w_.shNextCol->isHidden() ? -1 : int(w_.NextColumn);
+    return game_.MarkerShown ? game_.MarkerColumn : -1;
 }
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
@@ -233,28 +235,26 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
         return {};
     }
     QStringList blibs;
-    for (int s = FirstSlot(c); s < FirstSlot(c) + kSlotsPerColumn; ++s) {
-        if (!w_.Blibs[s]->isHidden()) {
-            blibs << w_.BlibLabels[s]->text();
+    for (int k = 0; k < kSlotsPerColumn; ++k) {
+        if (game_.Shows(c, k)) {
+            blibs << QString::number(game_.Blibs[c][k]);
         }
     }
-    return board_text::Column(c, blibs, w_.TotalEdits[c]->text(),
-                              Strikes(w_.BustBars[c]->brushColor()));
+    return board_text::Column(c, blibs, game_.Columns[c].Total, game_.Strikes[c]);
 }
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kBarColours;
     }
-    return t == QAccessible::Name ? board_text::StrikeBar(c, Strikes(w_.BustBars[c]->brushColor()))
-                                  : QString();
+    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes[c]) : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kNextBlibRule;
     }
-    return t == QAccessible::Name ? board_text::NextBlib(w_.laNextBlib->text(), MarkedColumn())
+    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue, MarkedColumn())
                                   : QString();
 }
 
@@ -262,17 +262,17 @@ QString AccessibleBoard::MarkerText(QAccessible::Text t) const {
     return t == QAccessible::Name ? board_text::Marker(MarkedColumn()) : QString();
 }
 
-// A hidden blib tells nothing: its label may still hold the number of a blib long gone.
+// A blib off the board tells nothing: its slot may still hold the number of a blib long gone.
 QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
-    if (w_.Blibs[slot]->isHidden()) {
+    const int c = ColumnOfSlot(slot), k = slot - FirstSlot(c);
+    if (!game_.Shows(c, k)) {
         return {};
     }
-    const int c = ColumnOfSlot(slot), k = slot - FirstSlot(c) + 1;
     switch (t) {
         case QAccessible::Name:
-            return board_text::Blib(w_.BlibLabels[slot]->text());
+            return board_text::Blib(game_.Blibs[c][k]);
         case QAccessible::Description:
-            return board_text::BlibPlace(c, k);
+            return board_text::BlibPlace(c, k + 1);
         default:
             return {};
     }
@@ -293,14 +293,13 @@ void AccessibleBoard::Introduce() {
         return;
     }
     introduced_ = true;
-    const bool fresh = w_.btStart->isEnabled() && w_.btStart->text() == kStartCaption &&
-                       w_.mSettingsTime2->isChecked() && !played_;
+    const bool fresh = game_.Phase == TPhase::SetUp && game_.Interval == 2000 && !played_;
     intro_ = board_text::Keys();
     if (fresh) {
-        w_.mSettingsTime4->trigger();
-        intro_ = board_text::LongTurns(w_.Interval / 1000) + intro_;
+        pieces_.chooseLongTurns();
+        intro_ = board_text::LongTurns(game_.Interval / 1000) + intro_;
     }
-    if (w_.isActiveWindow()) {
+    if (pieces_.window->isActiveWindow()) {
         WindowActivated();
     }
 }
@@ -332,19 +331,25 @@ void AccessibleBoard::TellChanges() {
     }
 }
 
+// A game over is told as a game to set up: New game is what comes next.
 board_text::State AccessibleBoard::GameState() const {
-    if (w_.tiKeldro->isActive()) {
-        return board_text::State::Running;
+    switch (game_.Phase) {
+        case TPhase::Running:
+            return board_text::State::Running;
+        case TPhase::Paused:
+            return board_text::State::Paused;
+        case TPhase::SetUp:
+        case TPhase::Over:
+            break;
     }
-    return w_.btStart->text() == QLatin1String("Resume") ? board_text::State::Paused
-                                                         : board_text::State::SetUp;
+    return board_text::State::SetUp;
 }
 
 void AccessibleBoard::Say(QString text) {
     held_.clear();
     afterFocus_ = false;
     if (announcer_ == nullptr) {
-        announcer_ = new TAnnouncer(w_.centralWidget());
+        announcer_ = new TAnnouncer(pieces_.board);
     }
     announcer_->announce(text);
 }
@@ -357,21 +362,21 @@ void AccessibleBoard::Drawn() {
     if (!QAccessible::isActive()) {
         return;
     }
-    const QString draw = board_text::Draw(w_.NextValue, w_.NextColumn);
+    const QString draw = board_text::Draw(game_.NextValue, game_.NextColumn);
     // The number first: the player acts on it.
     Say(held_.isEmpty() ? draw : draw + QStringLiteral("; ") + held_);
 }
 
-void AccessibleBoard::Dropped(int c, const DropOutcome& drop) {
+void AccessibleBoard::Dropped(const TDrop& drop) {
     if (!QAccessible::isActive()) {
         return;
     }
-    const QString result = board_text::DropResult(c, drop, BoxValue(w_.edScore));
+    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score);
     if (result.isEmpty()) {
         return;
     }
     // Game over says it with the score; a running clock, with the draw that follows.
-    if (w_.ColumnsLeft == 0 || w_.tiKeldro->isActive()) {
+    if (drop.gameOver || game_.ClockRuns()) {
         held_ = held_.isEmpty() ? result : held_ + QStringLiteral(", ") + result;
     } else {
         Say(result);
@@ -379,7 +384,7 @@ void AccessibleBoard::Dropped(int c, const DropOutcome& drop) {
 }
 
 void AccessibleBoard::StateChanged() {
-    played_ = played_ || w_.tiKeldro->isActive();
+    played_ = played_ || game_.ClockRuns();
     if (!QAccessible::isActive()) {
         return;
     }
@@ -397,7 +402,7 @@ void AccessibleBoard::StateChanged() {
     }
 }
 
-void AccessibleBoard::GameOver(std::int32_t score, std::int32_t best) {
+void AccessibleBoard::GameOver(std::int32_t score, const QString& best) {
     if (!QAccessible::isActive()) {
         return;
     }
@@ -411,7 +416,7 @@ void AccessibleBoard::GameOverClosed() {
     }
     held_ = held_.isEmpty() ? board_text::WhatNext()
                             : held_ + QStringLiteral(". ") + board_text::WhatNext();
-    if (w_.isActiveWindow()) {
+    if (pieces_.window->isActiveWindow()) {
         Say(held_);
     } else {
         afterFocus_ = true;
@@ -421,7 +426,7 @@ void AccessibleBoard::GameOverClosed() {
 void AccessibleBoard::WindowActivated() {
     if (!intro_.isEmpty()) {
         // After the focus event that the activation sends next.
-        QTimer::singleShot(0, &w_, [this, text = std::exchange(intro_, QString())] { Say(text); });
+        QTimer::singleShot(0, pieces_.window, [this, text = std::exchange(intro_, QString())] { Say(text); });
         return;
     }
     if (!afterFocus_) {
@@ -429,7 +434,7 @@ void AccessibleBoard::WindowActivated() {
     }
     afterFocus_ = false;
     // After the focus event that the activation sends next.
-    QTimer::singleShot(0, &w_, [this, text = held_] {
+    QTimer::singleShot(0, pieces_.window, [this, text = held_] {
         if (held_ == text) {
             Say(text);
         }
@@ -442,10 +447,10 @@ void AccessibleBoard::SayWholeState() {
     }
     QStringList columns;
     for (int c = 0; c < kColumns; ++c) {
-        columns << board_text::BoardColumn(w_.TotalEdits[c]->text(), w_.Columns[c].Count,
-                                           Strikes(w_.BustBars[c]->brushColor()));
+        columns << board_text::BoardColumn(game_.Columns[c].Total, game_.Columns[c].Count,
+                                           game_.Strikes[c]);
     }
-    Say(board_text::Board(columns, w_.Interval));
+    Say(board_text::Board(columns, game_.Interval));
 }
 
 void AccessibleBoard::SayDraw() {
@@ -453,13 +458,13 @@ void AccessibleBoard::SayDraw() {
         return;
     }
     const int column = MarkedColumn();
-    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(w_.NextValue, column));
+    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue, column));
 }
 
 void AccessibleBoard::SayColumn(int c) {
     if (QAccessible::isActive()) {
-        Say(board_text::ColumnState(c, w_.TotalEdits[c]->text(), w_.Columns[c].Count,
-                                    Strikes(w_.BustBars[c]->brushColor())));
+        Say(board_text::ColumnState(c, game_.Columns[c].Total, game_.Columns[c].Count,
+                                    game_.Strikes[c]));
     }
 }
 
@@ -477,12 +482,6 @@ void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
 
 void AccessibleBoard::SayNameBox() {
     if (QAccessible::isActive()) {
-        Say(board_text::NameBox(w_.edName->text()));
-    }
-}
-
-void TfKeldro::BoardChanged() {
-    if (Accessible) {
-        Accessible->TellChanges();
+        Say(board_text::NameBox(pieces_.nameBox()));
     }
 }

@@ -1,33 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// What the board tells a screen reader: the pictures on it said in words, computed from what the
-// window shows, so that a player who cannot see it hears what a sighted player sees.
+// What the board tells a screen reader: the pictures on it said in words, computed from the game
+// the window draws, so that a player who cannot see it hears what a sighted player sees.
 #pragma once
 
 #include <QAccessible>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "game/drop_rules.h"
+#include "game/game.h"
 
+class QWidget;
 class TAnnouncer;
-class TfKeldro;
 class TShape;
 
 namespace board_text {
 // Column c counts from 0; players count columns from 1, as the keys 1 to 4 do.
-QString Column(int c, const QStringList& blibs, const QString& total, int strikes);
+QString Column(int c, const QStringList& blibs, int total, int strikes);
 QString StrikeBar(int c, int strikes);
 // `column` is -1 while no column is marked: before the first draw.
-QString NextBlib(const QString& number, int column);
+QString NextBlib(int number, int column);
 QString Marker(int column);
 QString Arrow(int c);
 QString ArrowDescription(int c);
 // The k-th blib from the bottom (k from 1) of column c.
-QString Blib(const QString& number);
+QString Blib(int number);
 QString BlibPlace(int c, int k);
 
 // What the screen reader says at once, whatever has the focus: a few words each, short enough
@@ -37,7 +38,8 @@ QString Draw(int value, int column);  // "8 to 3"
 QString DropResult(int c, const DropOutcome& drop, int score);
 enum class State { SetUp, Running, Paused };
 QString StateName(State state);
-QString GameOver(std::int32_t score, std::int32_t best);
+// `best` as the best box shows it, a number but for a score text the table dialog stored.
+QString GameOver(std::int32_t score, const QString& best);
 QString WhatNext();
 QString NameBox(const QString& name);
 QString TooLate(int value, int column);  // the blib the clock dropped
@@ -48,17 +50,29 @@ QString KeysHelp();
 QString LongTurns(int seconds);
 QString Player(const QString& name, std::int32_t best);
 // One column on its key: total, blib count and strikes.
-QString ColumnState(int c, const QString& total, int count, int strikes);
+QString ColumnState(int c, int total, int count, int strikes);
 // The board on F5, short enough to hear in a few seconds: each column's total and blib count
 // and the turn length.
 QString Board(const QStringList& columns, std::int32_t interval);
-QString BoardColumn(const QString& total, int count, int strikes);
+QString BoardColumn(int total, int count, int strikes);
 }  // namespace board_text
+
+// The main window's pieces that the board's texts are given to, and what the board asks of it.
+struct BoardPieces {
+    QWidget* window;     // the main window: whether it is active
+    QWidget* board;      // where the announcements are put
+    TShape* nextBlib;
+    TShape* marker;
+    std::array<TShape*, kColumns> columns, arrows, bars;
+    std::array<TShape*, kSlots + 1> blibs;  // slots 1 to kSlots; [0] unused
+    std::function<void()> chooseLongTurns;  // the longest turn, as its menu item chooses it
+    std::function<QString()> nameBox;       // what the name box shows
+};
 
 class AccessibleBoard : public QAccessible::ActivationObserver {
 public:
-    // Gives the window's shapes their roles and texts.
-    explicit AccessibleBoard(TfKeldro& w);
+    // Gives the window's shapes their roles and texts, told from `game`.
+    AccessibleBoard(const TGame& game, BoardPieces pieces);
     // The shapes outlive the board's texts while the window is taken down.
     ~AccessibleBoard() override;
     AccessibleBoard(const AccessibleBoard&) = delete;
@@ -76,12 +90,12 @@ public:
     // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
     // go out together.
     void Drawn();
-    void Dropped(int c, const DropOutcome& drop);
+    void Dropped(const TDrop& drop);
     void StateChanged();
     // When the game-over box opens, and once it is closed. What the box says comes first; the
     // score and what to do next follow once the focus is back in the window: said earlier, the
     // screen reader's own speech of the box or of the focus would cut them off.
-    void GameOver(std::int32_t score, std::int32_t best);
+    void GameOver(std::int32_t score, const QString& best);
     void GameOverClosed();
     // The window became active: its focus has been told.
     void WindowActivated();
@@ -116,7 +130,8 @@ private:
     void Tell(TShape* shape, QAccessible::Role role,
               std::function<QString(QAccessible::Text)> texts);
 
-    TfKeldro& w_;
+    const TGame& game_;
+    BoardPieces pieces_;
     std::vector<Told> told_;
     TAnnouncer* announcer_ = nullptr;  // made when first needed
     QString held_;                     // said with the next draw

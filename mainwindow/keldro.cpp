@@ -25,10 +25,6 @@
 
 TfKeldro* fKeldro = nullptr;
 
-std::int32_t BoxValue(const QLineEdit* box) {
-    return rtl::StrToInt(box->text().toStdString());
-}
-
 namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -61,13 +57,11 @@ void SetPixelFont(QWidget* widget, int pixels, bool bold = false) {
     widget->setFont(font);
 }
 
-void Tell(const MessageRequest& message) {
-    MessageDlg(message.caption, message.text, message.kind, message.buttons, message.defaultButton);
-}
 }  // namespace
 
 TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     fKeldro = this;
+    SetHighScoresOwner(this);
     SetPixelFont(this, 17);  // before the controls exist, so they are laid out once
     setupUi(this);
     SetPixelFont(StaticText1, 20, true);
@@ -105,7 +99,11 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
         }
     }
     Scale = new BoardScale(centralWidget(), kLayout, sizedByText);
-    Accessible = std::make_unique<AccessibleBoard>(*this);
+    BoardPieces pieces{this, centralWidget(), shNextBlib, shNextCol,
+                       {shCol1, shCol2, shCol3, shCol4}, {shArrow1, shArrow2, shArrow3, shArrow4},
+                       BustBars, Blibs,
+                       [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
+    Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run
@@ -122,7 +120,7 @@ void TfKeldro::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Accessible) {
         Accessible->WindowActivated();
     }
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && tiKeldro->isActive()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && Game.ClockRuns()) {
         btStart->click();
     }
 }
@@ -226,9 +224,10 @@ void TfKeldro::FormCreate(QObject*) {
     }
     edName->setText(FromBytes(name));
     // A name the file cannot hold is shown but never saved: the default player stands in.
-    AcceptedName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
-    edHighscore->setText(QString::number(score));
-    Interval = 2000;
+    Game.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
+    Game.Best = rtl::IntToStr(score);
+    DrawBest();
+    Game.Interval = 2000;
     mGameNew->trigger();
 }
 
@@ -244,18 +243,4 @@ void TfKeldro::mHelpAboutClick(QObject*) {
 void TfKeldro::mHelpKeysClick(QObject*) {
     PauseForScreenReader();
     MessageDlg(QStringLiteral("Keys"), board_text::KeysHelp(), MsgKind::Information, mbOK, mbOK);
-}
-
-void TfKeldro::ShowSavedScore(const SavedScore& saved) {
-    if (saved.best) {
-        edHighscore->setText(QString::number(*saved.best));
-    }
-    if (saved.message) {
-        Tell(*saved.message);
-    }
-}
-
-void TfKeldro::ShowStoredTable(const StoredTable& stored) {
-    edHighscore->setText(FromBytes(stored.highscore));
-    Tell(stored.message);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// The main window: the board, its controls, and the game's state. Its members are defined in the
-// folder of the rule they carry out; each group below names its file.
+// The main window: it draws the game's state (game/game.h) and turns the player's actions into
+// the game's moves. Its members are defined in this folder; each group below names its file.
 #pragma once
 
 #include <QMainWindow>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "game/drop_rules.h"
+#include "game/game.h"
 #include "ui_keldro.h"
 
 class AccessibleBoard;
@@ -31,14 +31,9 @@ public:
     // The clock; a plain member since it is no widget of the form.
     QTimer* tiKeldro;
 
-    // Game state.
-    std::int32_t NextValue = 0;
-    std::int32_t NextColumn = 0;
-    std::int32_t Interval = 0;
-    std::int32_t TimeLeft = 0;
-    std::int32_t ColumnsLeft = 0;
-    bool ScoreSaved = false;
-    std::array<TColumnState, kColumns> Columns{};
+    // The game; the widgets below only show it.
+    TGame Game;
+
     std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
     std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
     std::array<QLineEdit*, kColumns> TotalEdits{};
@@ -48,25 +43,16 @@ public:
     // layout's pixels.
     BoardScale* Scale = nullptr;
 
-    // The player's name as hi.txt bytes, as last accepted by the name box or read at start-up;
-    // a name the file cannot hold falls back to it.
-    std::string AcceptedName;
-
     // Each group of members below is defined in the one file its comment names.
 
-    // Construction, start-up, Help > About, what a high-score routine found: mainwindow/keldro.cpp.
+    // Construction, start-up, the Help menu: mainwindow/keldro.cpp.
     void FormCreate(QObject* Sender);
     void mHelpAboutClick(QObject* Sender);
     void mHelpKeysClick(QObject* Sender);
     // Before the window is first shown: on a screen too small for the layout, the window is
     // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
     void FitScreen();
-    // The stored best in edHighscore and the save's message, if any.
-    void ShowSavedScore(const SavedScore& saved);
-    // The current player's score in edHighscore, then the confirmation.
-    void ShowStoredTable(const StoredTable& stored);
-
-    // The Game and Settings menus, the Start button, the name box, the keys: game/controls.cpp.
+    // The Game and Settings menus, the Start button, the keys: mainwindow/keldro_controls.cpp.
     void mGameNewClick(QObject* Sender);
     void mGameExitClick(QObject* Sender);
     void mSettingsTime1Click(QObject* Sender);
@@ -74,18 +60,21 @@ public:
     void mSettingsTime4Click(QObject* Sender);
     void mSettingsHiClick(QObject* Sender);
     void btStartClick(QObject* Sender);
-    void edNameEditingDone(QObject* Sender);
     // While a screen reader runs, a window or menu over the board pauses a running game: its
     // speech would keep the player from hearing the draws.
     void PauseForScreenReader();
-    // The player's name as hi.txt bytes: the accepted name's own while the box still shows them,
-    // so that a name that is not UTF-8 keeps its bytes, otherwise the box's text.
-    std::string PlayerName() const;
-    // The name a save records: the player's name when the file can hold it; otherwise the box
-    // shows the accepted name again, the player is told why, and that name is saved.
+
+    // The name box: mainwindow/keldro_name.cpp.
+    void edNameEditingDone(QObject* Sender);
+    // The name box's text as hi.txt bytes: the player's name's own while the box still shows
+    // it, so that a name that is not UTF-8 keeps its bytes.
+    std::string TypedName() const;
+    // The name a save records: the typed name when the file can hold it; otherwise the box
+    // shows the player's name again, the player is told why, and that name is saved.
     std::string NameToSave();
 
-    // The clock's tick and the arrows: game/turn_clock.cpp.
+    // The clock's tick, the arrows and drop keys, what a drop shows, the end of a game:
+    // mainwindow/keldro_play.cpp.
     void tiKeldroTimer(QObject* Sender);
     void shArrow1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                            int X, int Y);
@@ -106,19 +95,38 @@ public:
         std::int32_t value = 0;
         std::int32_t column = -1;  // -1: none yet
     } LastClockDrop;
+    // Draws what a drop changed, tells it, and ends the game after the last column.
+    void ShowDrop(const TDrop& drop);
 
-    // The board's slots: game/board.cpp.
+    // Drawing the game: mainwindow/keldro_draw.cpp. Each draws one part of the board as the game
+    // holds it; none reads a widget.
+    void DrawColumn(int c);  // its blibs, total and strike bar
+    void DrawSlot(int c, int k);  // the blib in place k (from 0, bottom up) of column c
+    void DrawTotal(int c);        // the column's total and strike bar
+    void DrawNextBlib();
+    void DrawMarker();
+    void DrawTime();
+    // Each box is written only when what it shows changed: a screen reader hears every write.
+    void DrawScore();
+    void DrawBest();
+    void DrawClock();     // the timer runs while the game does
+    void DrawStart();     // the Start button's caption and whether it can be pressed
+    void DrawInterval();  // the check mark of the turn length
     // Shows or hides the blib in slot s together with its number.
     void ShowSlot(int s, bool shown);
+    // The stored best and the save's message, if any.
+    void ShowSavedScore(const SavedScore& saved);
+    // The current player's score as the table now holds it, then the confirmation.
+    void ShowStoredTable(const StoredTable& stored);
 
-    // What the board tells a screen reader: mainwindow/accessible_board.cpp.
-    // BoardChanged() after the board changed sends the events for what it now tells, and costs
-    // nothing while no screen reader runs.
+    // What the board tells a screen reader (mainwindow/accessible_board.cpp). BoardChanged()
+    // after the board changed sends the events for what it now tells, and costs nothing while no
+    // screen reader runs; it is drawn with the rest, in mainwindow/keldro_draw.cpp.
     std::unique_ptr<AccessibleBoard> Accessible;
     void BoardChanged();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // game/controls.cpp
+    void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
     void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
 
@@ -127,12 +135,9 @@ private:
     // bar's own height known.
     int boardHeight_ = 0;
     bool fitted_ = false;  // sized by FitScreen
-    void ConnectHandlers();                                     // mainwindow/keldro.cpp
-    void SetInterval(std::int32_t interval, QAction* checked);  // game/controls.cpp
+    void ConnectHandlers();                   // mainwindow/keldro.cpp
+    void SetInterval(std::int32_t interval);  // mainwindow/keldro_controls.cpp
 };
 
 // The main window, set before its creation handler runs.
 extern TfKeldro* fKeldro;
-
-// The number a box shows: the score, the best score.
-std::int32_t BoxValue(const QLineEdit* box);

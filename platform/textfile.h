@@ -10,18 +10,20 @@
 
 namespace rtl {
 
-// The largest file ReadTextLines takes: two thousand times the largest table the game writes,
-// so a runaway or hostile file costs bounded time and memory.
-constexpr std::size_t kMaxTextFileBytes = std::size_t(1) << 20;
+// The largest file ReadTextLines takes: sixteen times the largest table the game writes, and
+// small enough that the dialog's plain sort and merge, which grow with the square of the lines,
+// load and store a table of any shape this large well within 100 ms (bench/run.sh table).
+constexpr std::size_t kMaxTextFileBytes = std::size_t(8) << 10;
 
 // The run time's message for a system error code (errno, or a Windows error code on Windows).
 std::string FileErrorMessage(int code);
 
 // Lines of a text file; a line ends with LF or CR LF, the last one may lack its end; a UTF-8
-// byte order mark at the start is skipped. Only a regular file is read (a link is followed), and
-// it is opened without blocking: a FIFO, a device or a socket is "Access denied", a file larger
-// than kMaxTextFileBytes "File too large". Throws InOutError ("File not found" when it does not
-// exist).
+// byte order mark at the start is skipped, and a file that begins with a UTF-16 one is decoded
+// to UTF-8. Only a regular file is read (a link is followed), and it is opened without blocking:
+// a FIFO, a device or a socket is "Access denied", a file larger than kMaxTextFileBytes "File too
+// large", and one whose text holds a NUL (UTF-16 without its mark, or no text) "Not a text
+// file". Throws InOutError ("File not found" when it does not exist).
 std::vector<std::string> ReadTextLines(const std::string& path);
 
 // How long a save waits for another one (of this or another process) to finish before it gives
@@ -50,12 +52,9 @@ using LinesChange = std::function<std::vector<std::string>(const std::vector<std
 // where the folder allows it; a directory there, or a file the folder does not let the saver
 // remove, makes the write fail with "Access denied". The replaced file keeps its mode and, where
 // the system allows, its owner and group.
+// A file the reader refuses is never rewritten, and a table it would refuse never written.
 // On failure `path` is untouched, the scratch file is removed and InOutError is thrown; an
 // exception from `change` leaves everything as it was.
 void UpdateTextFile(const std::string& path, const std::string& tmpPath, const LinesChange& change);
-
-// The same as UpdateTextFile writing `lines` without reading; a missing `path` is created.
-void ReplaceTextFile(const std::string& path, const std::string& tmpPath,
-                     const std::vector<std::string>& lines);
 
 }  // namespace rtl

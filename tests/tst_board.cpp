@@ -28,7 +28,7 @@ private slots:
 struct DropCase {
     const char* label;
     QList<int> values;
-    TColor barBefore;
+    int strikesBefore;
     TColor barAfter;
     QString totalBox;
     int count;       // blibs the column holds
@@ -40,16 +40,16 @@ Q_DECLARE_METATYPE(DropCase)
 
 void BoardTest::dropOutcomes_data() {
     const DropCase cases[] = {
-        {"blib stays", {7}, clLime, clLime, "7", 1, true, 0, 1},
-        {"four blibs of 19 stay", {9, 1, 5, 4}, clLime, clLime, "19", 4, true, 0, 4},
-        {"five fours make 20", {4, 4, 4, 4, 4}, clLime, clLime, "0", 0, true, 1, 0},
-        {"9 9 2 score with three", {9, 9, 2}, clLime, clLime, "0", 0, true, 1, 0},
-        {"9 9 3 overshoot", {9, 9, 3}, clLime, clYellow, "0", 0, true, 0, 0},
-        {"five blibs short of 20", {1, 2, 3, 4, 9}, clLime, clYellow, "0", 0, true, 0, 0},
-        {"second strike", {9, 9, 3}, clYellow, clOrange, "0", 0, true, 0, 0},
-        {"third strike closes", {9, 9, 3}, clOrange, clRed, "21", 3, false, 0, 0},
-        {"third strike with five short", {1, 2, 3, 4, 7}, clOrange, clRed, "17", 5, false, 0, 0},
-        {"five blibs of 0 are a strike", {0, 0, 0, 0, 0}, clLime, clYellow, "0", 0, true, 0, 0},
+        {"blib stays", {7}, 0, clLime, "7", 1, true, 0, 1},
+        {"four blibs of 19 stay", {9, 1, 5, 4}, 0, clLime, "19", 4, true, 0, 4},
+        {"five fours make 20", {4, 4, 4, 4, 4}, 0, clLime, "0", 0, true, 1, 0},
+        {"9 9 2 score with three", {9, 9, 2}, 0, clLime, "0", 0, true, 1, 0},
+        {"9 9 3 overshoot", {9, 9, 3}, 0, clYellow, "0", 0, true, 0, 0},
+        {"five blibs short of 20", {1, 2, 3, 4, 9}, 0, clYellow, "0", 0, true, 0, 0},
+        {"second strike", {9, 9, 3}, 1, clOrange, "0", 0, true, 0, 0},
+        {"third strike closes", {9, 9, 3}, 2, clRed, "21", 3, false, 0, 0},
+        {"third strike with five short", {1, 2, 3, 4, 7}, 2, clRed, "17", 5, false, 0, 0},
+        {"five blibs of 0 are a strike", {0, 0, 0, 0, 0}, 0, clYellow, "0", 0, true, 0, 0},
     };
     QTest::addColumn<DropCase>("drop");
     for (const DropCase& drop : cases) {
@@ -62,19 +62,19 @@ void BoardTest::dropOutcomes() {
     GameFixture game;
     TfKeldro& w = game.w();
     const int c = 1;
-    w.BustBars[c]->setBrushColor(drop.barBefore);
+    game.setStrikes(c, drop.strikesBefore);
     for (int v : drop.values) {
         game.drop(v, c);
     }
     QCOMPARE(w.BustBars[c]->brushColor(), drop.barAfter);
     QCOMPARE(w.TotalEdits[c]->text(), drop.totalBox);
-    QCOMPARE(w.Columns[c].Count, drop.count);
-    QCOMPARE(w.Columns[c].Available, drop.available);
+    QCOMPARE(w.Game.Columns[c].Count, drop.count);
+    QCOMPARE(w.Game.Columns[c].Available, drop.available);
     QCOMPARE(w.edScore->text().toInt(), drop.score);
     QCOMPARE(game.visibleBlibs(c), drop.visible);
-    QCOMPARE(w.ColumnsLeft, drop.available ? 4 : 3);
-    QCOMPARE(w.ScoreSaved, drop.score == 0);
-    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.Game.ColumnsLeft, drop.available ? 4 : 3);
+    QCOMPARE(w.Game.ScoreSaved, drop.score == 0);
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -116,7 +116,7 @@ void BoardTest::markerMovesButStaysHidden() {
     game.drop(5, 3);
     QCOMPARE(w.shNextCol->x(), 175 * 3 + 29);
     QVERIFY(w.shNextCol->isHidden());
-    w.shNextCol->show();
+    w.Game.MarkerShown = true;  // as the first draw does
     game.drop(5, 0);
     QCOMPARE(w.shNextCol->x(), 29);
     QVERIFY(!w.shNextCol->isHidden());
@@ -125,21 +125,22 @@ void BoardTest::markerMovesButStaysHidden() {
 void BoardTest::newGameResetsBoard() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.BustBars[0]->setBrushColor(clOrange);
+    game.setStrikes(0, 2);
     for (int v : {9, 9, 3, 4, 4, 4, 4, 4}) {
         game.drop(v, v == 4 ? 1 : 0);
     }
     game.drop(7, 2);
     w.btStartClick(w.btStart);
-    w.laNextBlib->setText("7");
+    w.Game.NextValue = 7;
+    w.DrawNextBlib();
     w.mGameNew->trigger();
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.ColumnsLeft, 4);
-    QVERIFY(w.ScoreSaved);
+    QCOMPARE(w.Game.ColumnsLeft, 4);
+    QVERIFY(w.Game.ScoreSaved);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Columns[c].Count, 0);
-        QCOMPARE(w.Columns[c].Total, 0);
-        QVERIFY(w.Columns[c].Available);
+        QCOMPARE(w.Game.Columns[c].Count, 0);
+        QCOMPARE(w.Game.Columns[c].Total, 0);
+        QVERIFY(w.Game.Columns[c].Available);
         QCOMPARE(w.TotalEdits[c]->text(), "0");
         QCOMPARE(w.BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
@@ -153,9 +154,8 @@ void BoardTest::newGameResetsBoard() {
 
 // Closes every column with its third strike: 9, 9 and 5 make 23.
 static void CloseAllColumns(GameFixture& game) {
-    TfKeldro& w = game.w();
     for (int c = 0; c < kColumns; ++c) {
-        w.BustBars[c]->setBrushColor(clOrange);
+        game.setStrikes(c, 2);
     }
     for (int c = 0; c < kColumns; ++c) {
         game.drop(9, c);
@@ -187,12 +187,12 @@ void BoardTest::lastColumnEndsGame() {
     QVERIFY(!clockWhileBoxOpen);
     QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
-    QCOMPARE(w.ColumnsLeft, 0);
-    QVERIFY(w.ScoreSaved);
+    QCOMPARE(w.Game.ColumnsLeft, 0);
+    QVERIFY(w.Game.ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
-    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
     QCOMPARE(w.edHighscore->text(), "2");
     for (int c = 0; c < kColumns; ++c) {
         QCOMPARE(w.BustBars[c]->brushColor(), clRed);
@@ -203,7 +203,7 @@ void BoardTest::lastColumnEndsGame() {
 
     // No arrow acts once the game is over.
     w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
-    QCOMPARE(w.Columns[0].Count, 3);
+    QCOMPARE(w.Game.Columns[0].Count, 3);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -231,7 +231,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // table full
     CloseAllColumns(game);
@@ -242,7 +242,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     QCOMPARE(game.table(), "last,Zed\r\n" + players);
     QCOMPARE(w.edHighscore->text(), "30");
     QCOMPARE(w.edScore->text(), "1");
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
     QCOMPARE(game.boxes.unexpected, 0);
 }
@@ -265,7 +265,7 @@ void BoardTest::failedSaveStillEndsGame() {
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
     QVERIFY(!w.tiKeldro->isActive());
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }

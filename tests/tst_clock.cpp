@@ -10,6 +10,7 @@
 #include "support/game.h"
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
+Q_DECLARE_METATYPE(TPhase)
 
 namespace {
 
@@ -57,14 +58,14 @@ void ClockTest::drawsFollowMersenneTwister() {
         game.tick();  // the draw
         const int value = ReferenceDraw(reference, 9) + 1;
         const int column = ReferenceDraw(reference, 4);
-        QCOMPARE(w.NextValue, value);
+        QCOMPARE(w.Game.NextValue, value);
         QCOMPARE(w.laNextBlib->text(), QString::number(value));
         QCOMPARE(w.shNextBlib->brushColor(), BlibColor(value));
-        QCOMPARE(w.NextColumn, column);
+        QCOMPARE(w.Game.NextColumn, column);
         QCOMPARE(w.shNextCol->x(), 175 * column + 29);
         QVERIFY(!w.shNextCol->isHidden());
         w.ArrowDown((column + 1) % 4);  // keep every column open by spreading the blibs
-        if (w.ColumnsLeft < 4) {
+        if (w.Game.ColumnsLeft < 4) {
             break;
         }
         w.mGameNew->trigger();
@@ -79,9 +80,9 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     GameFixture game;
     TfKeldro& w = game.w();
     for (int c : {0, 1, 3}) {
-        w.Columns[c].Available = false;
+        w.Game.Columns[c].Available = false;
     }
-    w.ColumnsLeft = 1;
+    w.Game.ColumnsLeft = 1;
     Randomize(7u);
     std::mt19937 reference(7u);
     w.btStartClick(w.btStart);
@@ -89,7 +90,7 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     ReferenceDraw(reference, 9);
     while (ReferenceDraw(reference, 4) != 2) {
     }
-    QCOMPARE(w.NextColumn, 2);
+    QCOMPARE(w.Game.NextColumn, 2);
     // The next output of both generators agrees: the redraws consumed the same outputs.
     QCOMPARE(Random(1000), ReferenceDraw(reference, 1000));
 }
@@ -99,26 +100,26 @@ void ClockTest::wholeTurnOfTwoSeconds() {
     TfKeldro& w = game.w();
     QCOMPARE(w.edTime->text(), "2,0");  // as designed, until the first tick
     w.btStartClick(w.btStart);
-    QCOMPARE(w.TimeLeft, 2000);
+    QCOMPARE(w.Game.TimeLeft, 2000);
     game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    const int first = w.NextValue;
-    const int column = w.NextColumn;
+    const int first = w.Game.NextValue;
+    const int column = w.Game.NextColumn;
     for (int tenths = 19; tenths >= 1; --tenths) {
-        QCOMPARE(w.Columns[column].Count, 0);
+        QCOMPARE(w.Game.Columns[column].Count, 0);
         game.tick();
         QCOMPARE(w.edTime->text(),
                  QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
     }
     // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
-    QCOMPARE(w.Columns[column].Count, 1);
-    QCOMPARE(w.Columns[column].Total, first);
+    QCOMPARE(w.Game.Columns[column].Count, 1);
+    QCOMPARE(w.Game.Columns[column].Total, first);
     QVERIFY(!w.Blibs[5 * column + 1]->isHidden());
-    QCOMPARE(w.TimeLeft, 2000);
+    QCOMPARE(w.Game.TimeLeft, 2000);
     QCOMPARE(w.laNextBlib->text(), QString::number(first));
     game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    QCOMPARE(w.TimeLeft, 1900);
+    QCOMPARE(w.Game.TimeLeft, 1900);
 }
 
 void ClockTest::timeTextFollowsLocale() {
@@ -136,26 +137,26 @@ void ClockTest::shorterIntervalMidTurnDrawsAgain() {
     w.mSettingsTime4Click(w.mSettingsTime4);
     w.btStartClick(w.btStart);
     game.tick(5);  // drawn at 4.0, now 3.5 s left
-    QCOMPARE(w.TimeLeft, 3500);
+    QCOMPARE(w.Game.TimeLeft, 3500);
     w.mSettingsTime1Click(w.mSettingsTime1);
-    QCOMPARE(w.TimeLeft, 3500);  // the turn runs on
-    const int firstValue = w.NextValue;
+    QCOMPARE(w.Game.TimeLeft, 3500);  // the turn runs on
+    const int firstValue = w.Game.NextValue;
     game.tick(25);
-    QCOMPARE(w.TimeLeft, 1000);
-    QCOMPARE(w.NextValue, firstValue);
+    QCOMPARE(w.Game.TimeLeft, 1000);
+    QCOMPARE(w.Game.NextValue, firstValue);
     Randomize(99u);
     std::mt19937 reference(99u);
     game.tick();  // 1.0 s left: the second draw
     QCOMPARE(w.edTime->text(), "1" + Sep() + "0");
-    QCOMPARE(w.NextValue, ReferenceDraw(reference, 9) + 1);
-    const int column = w.NextColumn;
+    QCOMPARE(w.Game.NextValue, ReferenceDraw(reference, 9) + 1);
+    const int column = w.Game.NextColumn;
     game.tick(8);
-    QCOMPARE(w.Columns[column].Count, 0);
+    QCOMPARE(w.Game.Columns[column].Count, 0);
     game.tick();  // 1 s after the second draw
-    QCOMPARE(w.TimeLeft, 1000);
-    QCOMPARE(w.Columns[column].Count, 1);
+    QCOMPARE(w.Game.TimeLeft, 1000);
+    QCOMPARE(w.Game.Columns[column].Count, 1);
     game.tick(10);  // the next turn lasts 1 s
-    QCOMPARE(w.TimeLeft, 1000);
+    QCOMPARE(w.Game.TimeLeft, 1000);
 }
 
 void ClockTest::longerIntervalMidTurnKeepsTurn() {
@@ -165,12 +166,12 @@ void ClockTest::longerIntervalMidTurnKeepsTurn() {
     w.btStartClick(w.btStart);
     game.tick(3);
     w.mSettingsTime4Click(w.mSettingsTime4);
-    const int value = w.NextValue;
+    const int value = w.Game.NextValue;
     game.tick(7);  // the old turn ends after 1 s
-    QCOMPARE(w.TimeLeft, 4000);
-    QCOMPARE(w.NextValue, value);
+    QCOMPARE(w.Game.TimeLeft, 4000);
+    QCOMPARE(w.Game.NextValue, value);
     game.tick(40);
-    QCOMPARE(w.TimeLeft, 4000);
+    QCOMPARE(w.Game.TimeLeft, 4000);
 }
 
 void ClockTest::intervalWhilePausedAppliesOnResume() {
@@ -185,36 +186,33 @@ void ClockTest::intervalWhilePausedAppliesOnResume() {
     QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime2->isChecked() &&
             w.mSettingsTime4->isChecked());
     w.btStartClick(w.btStart);  // resume
-    QCOMPARE(w.TimeLeft, 4000);
+    QCOMPARE(w.Game.TimeLeft, 4000);
     game.tick();
     QCOMPARE(w.edTime->text(), "4" + Sep() + "0");
 }
 
 void ClockTest::startPauseResume_data() {
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<TPhase>("phase");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("running");
-    QTest::newRow("Start") << "Start"
-                           << "Pause" << true;
-    QTest::newRow("Resume") << "Resume"
-                            << "Pause" << true;
-    QTest::newRow("Pause") << "Pause"
-                           << "Resume" << false;
-    QTest::newRow("other case is not Start") << "start"
-                                             << "Resume" << false;
+    QTest::newRow("Start") << TPhase::SetUp << "Pause" << true;
+    QTest::newRow("Resume") << TPhase::Paused << "Pause" << true;
+    QTest::newRow("Pause") << TPhase::Running << "Resume" << false;
+    // The button is disabled then; a clock started anyway stops at its draw.
+    QTest::newRow("Start after a game over, by hand") << TPhase::Over << "Pause" << true;
 }
 
 void ClockTest::startPauseResume() {
-    QFETCH(QString, caption);
+    QFETCH(TPhase, phase);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.TimeLeft = 700;
-    w.btStart->setText(caption);
+    w.Game.TimeLeft = 700;
+    w.Game.Phase = phase;
     w.btStartClick(w.btStart);
     QTEST(w.btStart->text(), "after");
     QTEST(w.tiKeldro->isActive(), "running");
     QFETCH(bool, running);
-    QCOMPARE(w.TimeLeft, running ? w.Interval : 700);
+    QCOMPARE(w.Game.TimeLeft, running ? w.Game.Interval : 700);
     QCOMPARE(w.tiKeldro->interval(), 100);
     QCOMPARE(w.tiKeldro->timerType(), Qt::PreciseTimer);
 }
@@ -237,24 +235,24 @@ void ClockTest::arrowDropsWithAnyButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btStartClick(w.btStart);
     game.tick(3);
-    const int value = w.NextValue;
+    const int value = w.Game.NextValue;
     TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
     QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
     QTest::mouseRelease(arrows[column], button, {}, QPoint(20, 10));
-    QCOMPARE(w.NextColumn, column);
-    QCOMPARE(w.Columns[column].Count, 1);
-    QCOMPARE(w.Columns[column].Total, value);
-    QCOMPARE(w.TimeLeft, w.Interval);
+    QCOMPARE(w.Game.NextColumn, column);
+    QCOMPARE(w.Game.Columns[column].Count, 1);
+    QCOMPARE(w.Game.Columns[column].Total, value);
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
     game.tick();
-    QCOMPARE(w.TimeLeft, w.Interval - 100);  // a fresh turn and draw
+    QCOMPARE(w.Game.TimeLeft, w.Game.Interval - 100);  // a fresh turn and draw
 }
 
 void ClockTest::arrowBeforeFirstDrawDropsZero() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.shArrow3MouseDown(w.shArrow3, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.Columns[2].Count, 1);
-    QCOMPARE(w.Columns[2].Total, 0);
+    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(w.Game.Columns[2].Total, 0);
     QCOMPARE(w.Blibs[11]->brushColor(), clAqua);
     QCOMPARE(w.BlibLabels[11]->text(), "0");
     QCOMPARE(w.shNextCol->x(), 175 * 2 + 29);
@@ -266,15 +264,15 @@ void ClockTest::arrowOnClosedColumnDoesNothing() {
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
     game.tick();
-    w.Columns[1].Available = false;
-    const int column = w.NextColumn;
+    w.Game.Columns[1].Available = false;
+    const int column = w.Game.NextColumn;
     const int x = w.shNextCol->x();
-    const int timeLeft = w.TimeLeft;
+    const int timeLeft = w.Game.TimeLeft;
     w.shArrow2MouseDown(w.shArrow2, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.NextColumn, column);
+    QCOMPARE(w.Game.NextColumn, column);
     QCOMPARE(w.shNextCol->x(), x);
-    QCOMPARE(w.TimeLeft, timeLeft);
-    QCOMPARE(w.Columns[1].Count, 0);
+    QCOMPARE(w.Game.TimeLeft, timeLeft);
+    QCOMPARE(w.Game.Columns[1].Count, 0);
 }
 
 void ClockTest::twoArrowsBeforeTickDropSameNumber() {
@@ -282,14 +280,14 @@ void ClockTest::twoArrowsBeforeTickDropSameNumber() {
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
     w.btStartClick(w.btStart);  // paused: no draws, every arrow drops the number on display
-    w.laNextBlib->setText("6");
-    w.NextValue = 6;
+    w.Game.NextValue = 6;
+    w.DrawNextBlib();
     for (int press = 0; press < 3; ++press) {
         w.ArrowDown(0);
     }
-    QCOMPARE(w.Columns[0].Total, 18);
+    QCOMPARE(w.Game.Columns[0].Total, 18);
     w.ArrowDown(0);
-    QCOMPARE(w.Columns[0].Count, 0);  // 24: a strike
+    QCOMPARE(w.Game.Columns[0].Count, 0);  // 24: a strike
     QCOMPARE(w.laNextBlib->text(), "6");
     QCOMPARE(w.BustBars[0]->brushColor(), clYellow);
 }
@@ -311,7 +309,7 @@ void ClockTest::clockRunsBehindModalBox() {
             return;
         }
         if (startLeft < 0) {
-            startLeft = w.TimeLeft;
+            startLeft = w.Game.TimeLeft;
         }
         if (++ticksWhileOpen == 12) {
             box->button(QMessageBox::Ok)->click();
@@ -323,7 +321,7 @@ void ClockTest::clockRunsBehindModalBox() {
     closer.stop();
     QCOMPARE(ticksWhileOpen, 12);
     QVERIFY(w.tiKeldro->isActive());
-    QVERIFY(w.TimeLeft != startLeft || w.edTime->text() != before);
+    QVERIFY(w.Game.TimeLeft != startLeft || w.edTime->text() != before);
 }
 
 void ClockTest::fullGameWithRealTicks() {
@@ -342,25 +340,25 @@ void ClockTest::fullGameWithRealTicks() {
     player.setInterval(150);
     QObject::connect(&player, &QTimer::timeout, [&] {
         const int c = presses++ % 4;
-        if (w.Columns[c].Available) {
+        if (w.Game.Columns[c].Available) {
             QTest::mouseClick(arrows[c], Qt::LeftButton, {}, QPoint(20, 5));
         }
     });
     player.start();
     QTRY_VERIFY_WITH_TIMEOUT(!w.btStart->isEnabled(), 120000);
     player.stop();
-    QCOMPARE(w.ColumnsLeft, 0);
+    QCOMPARE(w.Game.ColumnsLeft, 0);
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(game.boxes.boxes.first().caption, "Game over");
     QVERIFY(game.table().startsWith("last,Ann\r\nAnn,"));
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
 }
 
 void ClockTest::failureInTickIsReported() {
     GameFixture game;
     TfKeldro& w = game.w();
     for (int c = 0; c < kColumns; ++c) {
-        w.BustBars[c]->setBrushColor(clOrange);
+        game.setStrikes(c, 2);
     }
     for (int c = 0; c < 3; ++c) {
         for (int v : {9, 9, 5}) {
@@ -370,7 +368,7 @@ void ClockTest::failureInTickIsReported() {
     for (int v : {0, 0, 0, 0}) {
         game.drop(v, 3);  // the clock's next drop into column 4 is its fifth blib: a strike
     }
-    QCOMPARE(w.ColumnsLeft, 1);
+    QCOMPARE(w.Game.ColumnsLeft, 1);
     QFile::remove(game.dir.file("hi.txt"));
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // the report of the failed save

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "highscores/highscores_dialog.h"
+#include "platform/textfile.h"
 #include "support/game.h"
 #include "support/windows.h"
 
@@ -63,8 +64,8 @@ void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
 // Ends the running game from the arrows: every column scores once, then takes three strikes.
 void PlayToTheEnd(TfKeldro& w) {
     auto drop = [&w](int v, int c) {
-        w.NextValue = v;
-        w.laNextBlib->setText(QString::number(v));
+        w.Game.NextValue = v;
+        w.DrawNextBlib();
         w.ArrowDown(c);
     };
     for (int c = 0; c < kColumns; ++c) {
@@ -770,7 +771,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
 
 void HighScoresDialogTest::missingFileAtClose() {
     GameFixture game(kThree);
-    game.w().edHighscore->setText("30");
+    game.w().Game.Best = "30";
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         Delete(d, "Bob");
@@ -795,7 +796,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
         PlayToTheEnd(w);
         QCOMPARE(game.boxes.boxes.size(), 1);
         QCOMPARE(game.boxes.last().caption, "Game over");
-        QVERIFY(w.ScoreSaved);
+        QVERIFY(w.Game.ScoreSaved);
         QCOMPARE(game.table(), "last,Dan\r\nAnn,30\r\nBob,12\r\nCid,3\r\nDan,4\r\n");
         shown = Shown(d);
         Delete(d, "Bob");
@@ -880,14 +881,16 @@ void HighScoresDialogTest::nameThatIsNotUtf8GoesBackByteForByte() {
 }
 
 void HighScoresDialogTest::aLongNameIsShownCutAndStoredWhole() {
-    // A hand-made name of a letter under thousands of accents: shown cut, with the mark that
-    // says so, the same to a screen reader; stored whole.
-    QByteArray accents = "a";
-    for (int i = 0; i < 5000; ++i) {
-        accents += "\xcc\x81";  // U+0301
-    }
+    // A hand-made name of a letter under thousands of accents, as many as the file holds: shown
+    // cut, with the mark that says so, the same to a screen reader; stored whole.
     const QByteArray pair = QByteArray(255, 'z') + "\xf0\x9f\x98\x80tail";  // cut inside U+1F600
-    GameFixture game("last,Ann\r\n" + accents + ",9\r\n" + pair + ",8\r\nAnn,3\r\nBob,1\r\n");
+    const QByteArray rest = ",9\r\n" + pair + ",8\r\nAnn,3\r\nBob,1\r\n";
+    const QByteArray acute = "\xcc\x81";  // U+0301
+    QByteArray accents = "a";
+    while (10 + accents.size() + acute.size() + rest.size() <= qsizetype(rtl::kMaxTextFileBytes)) {
+        accents += acute;
+    }
+    GameFixture game("last,Ann\r\n" + accents + rest);
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         const QAbstractItemModel& grid = *d.sgHighScores->model();

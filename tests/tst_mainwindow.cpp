@@ -9,7 +9,9 @@
 
 #include "build_info.h"
 #include "mainwindow/app.h"
+#include "platform/textfile.h"
 #include "support/game.h"
+#include "support/windows.h"
 
 Q_DECLARE_METATYPE(QRect)
 
@@ -23,6 +25,8 @@ private slots:
     void startsWithoutTable();
     void startsWithALongNameWhole();
     void saveAfterAFailedStartUpReadGoesToTheEmptyName();
+    void notATextFileIsToldAndNeverRewritten_data();
+    void notATextFileIsToldAndNeverRewritten();
     void windowFrame();
     void layout_data();
     void layout();
@@ -87,11 +91,11 @@ void MainWindowTest::startsWithLastPlayer() {
         QCOMPARE(w.TotalEdits[c]->text(), "0");
         QCOMPARE(w.BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
-        QVERIFY(w.Columns[c].Available);
+        QVERIFY(w.Game.Columns[c].Available);
     }
     QVERIFY(w.mSettingsTime2->isChecked());
     QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime4->isChecked());
-    QCOMPARE(w.Interval, 2000);
+    QCOMPARE(w.Game.Interval, 2000);
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(w.btStart->isEnabled());
     QCOMPARE(w.edTime->text(), "2,0");
@@ -99,11 +103,11 @@ void MainWindowTest::startsWithLastPlayer() {
     QCOMPARE(w.laNextBlib->text(), "0");
     QVERIFY(w.shNextCol->isHidden());
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.NextValue, 0);
-    QCOMPARE(w.NextColumn, 0);
-    QCOMPARE(w.TimeLeft, 0);
-    QCOMPARE(w.ColumnsLeft, 4);
-    QVERIFY(w.ScoreSaved);
+    QCOMPARE(w.Game.NextValue, 0);
+    QCOMPARE(w.Game.NextColumn, 0);
+    QCOMPARE(w.Game.TimeLeft, 0);
+    QCOMPARE(w.Game.ColumnsLeft, 4);
+    QVERIFY(w.Game.ScoreSaved);
 }
 
 void MainWindowTest::startsWithoutLastPlayerLine_data() {
@@ -122,8 +126,8 @@ void MainWindowTest::startsWithoutLastPlayerLine() {
 }
 
 void MainWindowTest::startsWithALongNameWhole() {
-    // Longer than a line edit takes by default: cut, it would be saved as a new player.
-    const QByteArray name(40000, 'z');
+    // As long as a table at the size limit holds it twice: cut, it would be saved as a new player.
+    const QByteArray name(int(rtl::kMaxTextFileBytes - 12) / 2, 'z');
     GameFixture game("last," + name + "\r\n" + name + ",9\r\n");
     QCOMPARE(game.w().edName->text().toUtf8(), name);
     QCOMPARE(game.w().edHighscore->text(), "9");
@@ -141,12 +145,12 @@ void MainWindowTest::startsWithoutTable() {
                                             ErrorReportText("File not found"), mbOK | mbAbort));
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(w.edHighscore->text(), "0");
-    QCOMPARE(w.Interval, 2000);
+    QCOMPARE(w.Game.Interval, 2000);
     // The rest of start-up ran: the game can be played.
     w.btStartClick(w.btStart);
     QVERIFY(w.tiKeldro->isActive());
     w.tiKeldroTimer(w.tiKeldro);
-    QVERIFY(w.NextValue >= 1 && w.NextValue <= 9);
+    QVERIFY(w.Game.NextValue >= 1 && w.Game.NextValue <= 9);
     QVERIFY(!dir.exists("hi.txt"));
     DestroyWindows();
 }
@@ -165,8 +169,8 @@ void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
     QCOMPARE(w.edName->text(), "");
     w.edName->setText("Ann,B");  // typed, not confirmed
     // Game > Exit with a better score unsaved, and Yes to its question.
-    w.edScore->setText("7");
-    w.ScoreSaved = false;
+    w.Game.Score = 7;
+    w.Game.ScoreSaved = false;
     boxes.queue(mbYes);
     boxes.queue(mbOK);
     w.mGameExitClick(w.mGameExit);
@@ -175,6 +179,66 @@ void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
     QCOMPARE(boxes.unexpected, 0);
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(dir.read("hi.txt"), "last,\r\nAnn,abc\r\n,7\r\n");
+    DestroyWindows();
+}
+
+void MainWindowTest::notATextFileIsToldAndNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("table");
+    const QString text = QStringLiteral("last,Ann\r\nAnn,30\r\n");
+    QTest::newRow("NUL inside a score") << QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21);
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
+}
+
+// Every read tells the player, and neither a game over's save nor anything else rewrites it.
+void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
+    QFETCH(QByteArray, table);
+    TempWorkDir dir;
+    dir.write("hi.txt", table);
+    BoxRecorder boxes;
+    boxes.answerAll(mbOK);
+    CreateWindows();
+    TfKeldro& w = *fKeldro;
+    const QString report = BoxLook(MsgKind::Error, ApplicationTitle(),
+                                   ErrorReportText("Not a text file"), mbOK | mbAbort);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(BoxLook(boxes.last()), report);
+    QCOMPARE(w.edName->text(), "");
+    QCOMPARE(w.edHighscore->text(), "0");
+
+    w.edName->setText("Ann");
+    w.edName->doneEditing();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(BoxLook(boxes.last()), report);
+
+    QVERIFY(!OpenDialog([](TfHighScores&) {}));
+    QCOMPARE(boxes.boxes.size(), 3);
+    QCOMPARE(BoxLook(boxes.last()), report);
+
+    // A point, then three strikes in every column end the game, by the arrows as a player's.
+    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    const auto drop = [&w](int v, int c) {
+        TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+        w.Game.NextValue = v;
+        w.DrawNextBlib();
+        QTest::mouseClick(arrows[c], Qt::LeftButton);
+    };
+    for (int v : {9, 9, 2}) {
+        drop(v, 0);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        for (int blib = 0; blib < 9; ++blib) {
+            drop(9, c);
+        }
+    }
+    QCOMPARE(w.edScore->text(), "1");
+    QCOMPARE(boxes.boxes.size(), 5);
+    QCOMPARE(boxes.boxes[3].caption, "Game over");
+    QCOMPARE(BoxLook(boxes.last()), report);
+    QVERIFY(!w.Game.ScoreSaved);
+    QCOMPARE(dir.read("hi.txt"), table);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"hi.txt"});
     DestroyWindows();
 }
 

@@ -58,7 +58,7 @@ void TickToTheEnd(const GameFixture& game) {
         game.tick();
     }
     QVERIFY(!game.w().tiKeldro->isActive());
-    QCOMPARE(game.w().ColumnsLeft, 0);
+    QCOMPARE(game.w().Game.ColumnsLeft, 0);
 }
 
 }  // namespace
@@ -86,7 +86,14 @@ void ReadBackTest::everySaveReadsBack_data() {
     QTest::addColumn<QString>("warning");   // why the name was refused, or empty
 
     const QString none;
-    const QString jorg = QString::fromUtf8("J\xEF\xBF\xBDrg");  // J\xF6rg as the box shows it
+    // J\xF6rg as the box shows it: Windows reads it in its ANSI code page, as Notepad wrote it.
+#ifdef Q_OS_WIN
+    const QString jorg = QString::fromUtf8("J\xC3\xB6rg");
+    const QByteArray jorgTyped = "J\xC3\xB6rg2";
+#else
+    const QString jorg = QString::fromUtf8("J\xEF\xBF\xBDrg");
+    const QByteArray jorgTyped = "J\xEF\xBF\xBDrg2";
+#endif
 
     // A name typed and not committed.
     QTest::newRow("comma typed, Exit")
@@ -153,7 +160,7 @@ void ReadBackTest::everySaveReadsBack_data() {
     QTest::newRow("Latin-1 name edited becomes the typed name")
         << QByteArray("last,J\xF6rg\r\nJ\xF6rg,30\r\n") << none << 0 << false << "2"
         << SaveBy::Clock
-        << QByteArray("last,J\xEF\xBF\xBDrg2\r\nJ\xF6rg,30\r\nJ\xEF\xBF\xBDrg2,0\r\n") << jorg + "2"
+        << "last," + jorgTyped + "\r\nJ\xF6rg,30\r\n" + jorgTyped + ",0\r\n" << jorg + "2"
         << "30" << none;
     QTest::newRow("Latin-1 name, dialog")
         << QByteArray("last,J\xF6rg\r\nJ\xF6rg,30\r\nBob,12\r\n") << none << 0 << false << ""
@@ -258,7 +265,7 @@ void ReadBackTest::everySaveReadsBack() {
     }
     QCOMPARE(seen, captions);
 
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
     QCOMPARE(w.edName->text(), shown);
     QTEST(w.edHighscore->text(), "best");
     QVERIFY(!game.dir.exists("hi.tmp"));

@@ -54,7 +54,7 @@ QStringList Said() {
 }
 
 QString DrawText(const TfKeldro& w) {
-    return QStringLiteral("%1 to %2").arg(w.NextValue).arg(w.NextColumn + 1);
+    return QStringLiteral("%1 to %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1);
 }
 
 // The name and description changes told by shapes, as "object:type" with the slot for a blib.
@@ -255,11 +255,11 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     // number they give.
     auto drops = [&w](std::initializer_list<int> blibs) {
         int c = 0;
-        while (w.Columns[c].Count != 0) {
+        while (w.Game.Columns[c].Count != 0) {
             ++c;
         }
         for (int v : blibs) {
-            w.NextValue = v;
+            w.Game.NextValue = v;
             w.ArrowDown(c);
         }
         return QString::number(c + 1);
@@ -270,7 +270,7 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     QCOMPARE(Said(), QStringList({DrawText(w) + "; Running"}));
 
     Log().clear();
-    game.tick(w.Interval / 100);  // the turn runs out; the next tick draws again
+    game.tick(w.Game.Interval / 100);  // the turn runs out; the next tick draws again
     QCOMPARE(Said(), QStringList({DrawText(w)}));
 
     Log().clear();
@@ -303,20 +303,29 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
 
 void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone_data() {
     QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("stored");  // a best the table dialog stored, or none
     QTest::addColumn<QString>("said");
     const QString next = ". For a new game: Game, New, or Control N";
-    QTest::newRow("a new best") << QByteArray("last,Eve\r\nEve,0\r\n")
+    QTest::newRow("a new best") << QByteArray("last,Eve\r\nEve,0\r\n") << QString()
                                 << "column 4 closed, Game over, score 1, a new best" + next;
     QTest::newRow("below the best")
-        << kAnnTable << "column 4 closed, Game over, score 1, best 30" + next;
-    QTest::newRow("equal to the best") << QByteArray("last,Eve\r\nEve,1\r\n")
+        << kAnnTable << QString() << "column 4 closed, Game over, score 1, best 30" + next;
+    QTest::newRow("equal to the best") << QByteArray("last,Eve\r\nEve,1\r\n") << QString()
                                        << "column 4 closed, Game over, score 1, best 1" + next;
+    // The dialog stores a lone score text as it stands, and the best box shows it.
+    QTest::newRow("a best that is no number")
+        << kAnnTable << "x1" << "column 4 closed, Game over, score 1, best x1" + next;
 }
 
 void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QByteArray, table);
     GameFixture game(table);
     TfKeldro& w = game.w();
+    QFETCH(QString, stored);
+    if (!stored.isEmpty()) {
+        w.Game.Best = stored.toStdString();
+        w.DrawBest();
+    }
     ShowIntroduced(w);
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
@@ -338,6 +347,9 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QString, said);
     QTRY_VERIFY(!Said().isEmpty() && Said().last() == said);
     QCOMPARE(Said().count(said), 1);
+    // The game is over whatever was said.
+    QCOMPARE(w.btStart->text(), "Start");
+    QVERIFY(!w.btStart->isEnabled());
 }
 
 void ToldEventsTest::gameOverWaitsForTheWindow_data() {
@@ -394,7 +406,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
         QTest::qWait(200);
         QCOMPARE(Said().size(), 1);
         QCOMPARE(Said().first(),
-                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Interval));
+                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Game.Interval));
     } else {
         QTRY_COMPARE(Said(), QStringList{over});
         QTest::qWait(200);

@@ -3,9 +3,9 @@
 // Saving where the game cannot write: a full disk, a read-only hi.txt, a read-only working
 // folder, a folder in place of hi.txt. Each save shows the error report, leaves the table as it
 // was, and the game plays on. Likewise what a user may put in the folder instead of a table (a
-// FIFO, a socket, a device, a huge file, a planted hi.tmp, a link): start-up never blocks, and
-// nothing planted receives the table. Root ignores file modes, so as root the places are made
-// read-only by mounts; as another user by file modes.
+// FIFO, a socket, a device, a huge file, one that is no text, a planted hi.tmp, a link): start-up
+// never blocks, and nothing planted receives the table. Root ignores file modes, so as root the
+// places are made read-only by mounts; as another user by file modes.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -21,9 +21,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/board.h"
+#include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "platform/textfile.h"
 #include "support/boxes.h"
 
 namespace {
@@ -155,9 +156,8 @@ TShape* Arrow(TfKeldro& w, int c) {
 
 // Drops blib v into column c by pressing the column's arrow, v being on display.
 void DropByArrow(TfKeldro& w, int v, int c) {
-    w.NextValue = v;
-    w.laNextBlib->setText(QString::number(v));
-    w.shNextBlib->setBrushColor(BlibColor(v));
+    w.Game.NextValue = v;
+    w.DrawNextBlib();
     QTest::mousePress(Arrow(w, c), Qt::LeftButton);
     QTest::mouseRelease(Arrow(w, c), Qt::LeftButton);
 }
@@ -217,6 +217,7 @@ enum class Planted {
     DeviceTable,
     HugeTable,
     NulInScore,
+    Utf16WithoutMark,
     HugeBadScore,
     LinkedScratch,
     LinkedTable,
@@ -290,7 +291,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     QCOMPARE(game.boxes.boxes[1].text, ErrorReportText(QStringLiteral("Disk Full")));
     QCOMPARE(place.read(QStringLiteral("hi.txt")), kTable);
     QVERIFY(!place.exists(QStringLiteral("hi.tmp")));
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     QVERIFY(!w.btStart->isEnabled());
     QVERIFY(!w.tiKeldro->isActive());
 
@@ -304,7 +305,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
         w.tiKeldroTimer(w.tiKeldro);
     }
     DropByArrow(w, 5, 2);
-    QCOMPARE(w.Columns[2].Count, 1);
+    QCOMPARE(w.Game.Columns[2].Count, 1);
     QVERIFY(!w.Blibs[11]->isHidden());
 
     // With room again, the next game's save lands.
@@ -314,7 +315,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     CloseAllColumns(w);
     QCOMPARE(ReportsIn(game.boxes.boxes).size(), 1);
     QCOMPARE(place.read(QStringLiteral("hi.txt")), QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
-    QVERIFY(w.ScoreSaved);
+    QVERIFY(w.Game.ScoreSaved);
 }
 
 void UnwritableTest::unwritablePlace_data() {
@@ -404,7 +405,7 @@ void UnwritableTest::unwritablePlace() {
     QCOMPARE(reports.size(), atStart + 1);
     QCOMPARE(reports.last().text, ErrorReportText(QStringLiteral("Access denied")));
     QCOMPARE(game.boxes.boxes.last().text, reports.last().text);  // nothing after the report
-    QVERIFY(!w.ScoreSaved);
+    QVERIFY(!w.Game.ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());
 
     // Nothing lost, nothing left behind.
@@ -421,7 +422,7 @@ void UnwritableTest::unwritablePlace() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QVERIFY(w.tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Columns[3].Count, 1);
+    QCOMPARE(w.Game.Columns[3].Count, 1);
 }
 
 void UnwritableTest::plantedFile_data() {
@@ -433,12 +434,13 @@ void UnwritableTest::plantedFile_data() {
     QTest::newRow("hi.txt is a FIFO") << Planted::FifoTable << denied << denied;
     QTest::newRow("hi.txt is a socket") << Planted::SocketTable << denied << denied;
     QTest::newRow("hi.txt links to /dev/zero") << Planted::DeviceTable << denied << denied;
-    QTest::newRow("hi.txt over 1 MiB") << Planted::HugeTable << tooLarge << tooLarge;
+    QTest::newRow("hi.txt over the size limit") << Planted::HugeTable << tooLarge << tooLarge;
+    // A NUL is no character: the file is no text, and is neither read nor rewritten.
+    const QString notText = QStringLiteral("Not a text file");
+    QTest::newRow("NUL inside the score") << Planted::NulInScore << notText << notText;
+    QTest::newRow("UTF-16 without its mark") << Planted::Utf16WithoutMark << notText << notText;
     // The player's own score is what start-up converts.
-    QTest::newRow("NUL inside the score")
-        << Planted::NulInScore << QStringLiteral("\"3\u2400 0\" is an invalid integer")
-        << QString();
-    QTest::newRow("a score of a million bytes")
+    QTest::newRow("a score as long as the file holds")
         << Planted::HugeBadScore
         << QStringLiteral("\"%1\u2026\" is an invalid integer").arg(QString(40, QLatin1Char('9')))
         << QString();
@@ -471,13 +473,21 @@ void UnwritableTest::plantedFile() {
             QVERIFY(symlink("/dev/zero", tablePath.constData()) == 0);
             break;
         case Planted::HugeTable:
-            dir.write(table, kTable + QByteArray(1 << 20, '\n'));
+            dir.write(table, kTable + QByteArray(int(rtl::kMaxTextFileBytes), '\n'));
             break;
         case Planted::NulInScore:
             dir.write(table, QByteArray("last,Ann\r\nAnn,3\0 0\r\n", 21));
             break;
+        case Planted::Utf16WithoutMark: {
+            const QString text = QStringLiteral("last,Ann\r\nAnn,3\r\n");
+            dir.write(table,
+                      QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size()));
+            break;
+        }
         case Planted::HugeBadScore:
-            dir.write(table, "last,Ann\r\nAnn," + QByteArray(1000000, '9') + "x\r\n");
+            // "last,Ann\r\nAnn," and "x\r\n" around it: the file is at the limit.
+            dir.write(table, "last,Ann\r\nAnn," +
+                                 QByteArray(int(rtl::kMaxTextFileBytes) - 17, '9') + "x\r\n");
             break;
         case Planted::LinkedScratch:
             dir.write(table, kTable);
@@ -493,7 +503,9 @@ void UnwritableTest::plantedFile() {
             dir.write(table, "\xef\xbb\xbf" + kTable);
             break;
     }
-    const QByteArray before = planted == Planted::HugeTable ? dir.read(table) : QByteArray();
+    const bool kept = planted == Planted::HugeTable || planted == Planted::NulInScore ||
+                      planted == Planted::Utf16WithoutMark;
+    const QByteArray before = kept ? dir.read(table) : QByteArray();
     dir.enter();
 
     Game game;
@@ -513,7 +525,7 @@ void UnwritableTest::plantedFile() {
     if (!atSave.isEmpty()) {
         QCOMPARE(game.boxes.boxes.size(), shown + 2);
         QCOMPARE(game.boxes.boxes.last().text, ErrorReportText(atSave));
-        QVERIFY(!w.ScoreSaved);
+        QVERIFY(!w.Game.ScoreSaved);
     }
     QVERIFY(!dir.exists(QStringLiteral("hi.tmp")) || planted == Planted::LinkedScratch);
 
@@ -524,6 +536,8 @@ void UnwritableTest::plantedFile() {
             break;
         }
         case Planted::HugeTable:
+        case Planted::NulInScore:
+        case Planted::Utf16WithoutMark:
             QCOMPARE(dir.read(table), before);
             break;
         case Planted::LinkedScratch:
@@ -550,7 +564,7 @@ void UnwritableTest::plantedFile() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QVERIFY(w.tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Columns[3].Count, 1);
+    QCOMPARE(w.Game.Columns[3].Count, 1);
 }
 
 QTEST_MAIN(UnwritableTest)

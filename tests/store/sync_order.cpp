@@ -17,6 +17,7 @@
 #include "platform/rtl.h"
 #include "platform/textfile.h"
 #include "platform/win32.h"
+#include "support/replace_text_file.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32

@@ -93,6 +93,7 @@ TEST(NameProblem, NamesTheFileCannotHoldAsThemselves) {
         {"\tAnn", "it begins or ends with a blank or a control character"},
         {"Ann\x7f", std::nullopt},
         {"Ann\0"s, "it begins or ends with a blank or a control character"},
+        {"A\0nn"s, "it contains a NUL, which no text file holds"},
         {" ", "it begins or ends with a blank or a control character"},
     };
     for (const auto& [name, problem] : cases) {

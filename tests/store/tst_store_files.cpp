@@ -93,11 +93,13 @@ TEST_F(StoreFiles, SaveRewritesTheWholeFileWithCrLfAndLeavesNoScratchFile) {
 
 TEST_F(StoreFiles, SaveKeepsOtherLinesByteForByte) {
     const std::string bytes =
-        "  last,Ann\r\n\r\nJ\xf6rg,12\n\xff\xfe,3\r\nZo\0e,4\r\nA\rB,1\r\n\t\r\n"s;
+        "  last,Ann\r\n\r\nJ\xf6rg,12\n\xff\xfe,3\r\nZo\x01"
+        "e,4\r\nA\rB,1\r\n\t\r\n"s;
     WriteBytes(file_, bytes);
     Save("Cid", 5);
     EXPECT_EQ(ReadBytes(file_),
-              "last,Cid\r\nJ\xf6rg,12\r\n\xff\xfe,3\r\nZo\0e,4\r\nA\rB,1\r\nCid,5\r\n"s);
+              "last,Cid\r\nJ\xf6rg,12\r\n\xff\xfe,3\r\nZo\x01"
+              "e,4\r\nA\rB,1\r\nCid,5\r\n"s);
 }
 
 TEST_F(StoreFiles, ScratchFileLeftByACrashIsReplaced) {
@@ -273,11 +275,15 @@ TEST_F(StoreFiles, AFirstLineThatBeginsWithTheMarkReadsBackWhole) {
     EXPECT_EQ(ReadBytes(file_), "\xef\xbb\xbf\xef\xbb\xbflast,Zed\r\nBob,6\r\n");
 }
 
-TEST_F(StoreFiles, NulInsideAScoreShowsInTheMessage) {
-    WriteBytes(file_, "last,Ann\r\nAnn,3\0 0\r\n"s);
-    std::string name;
-    EXPECT_EQ(ErrorMessage<rtl::ConvertError>([&] { Read(name); }),
-              "\"3\xe2\x90\x80 0\" is an invalid integer");
+TEST_F(StoreFiles, NulInsideAScoreIsNotATextFileAndNothingIsWritten) {
+    const std::string bytes = "last,Ann\r\nAnn,3\0 0\r\n"s;
+    WriteBytes(file_, bytes);
+    for (auto& [label, operation] : Operations()) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "Not a text file");
+        EXPECT_EQ(ReadBytes(file_), bytes);
+        EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+    }
 }
 
 TEST_F(StoreFiles, FileAtTheSizeLimitIsReadAndOneByteMoreIsTooLarge) {

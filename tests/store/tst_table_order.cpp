@@ -1,90 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// The dialog's order against the exchange sort it stands for.
+// The dialog's order: best first, ties as its exchange sort leaves them, and its error.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <random>
+#include <cstddef>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "highscores/store.h"
-#include "highscores/table_order.h"
 #include "platform/rtl.h"
 #include "table_rows.h"
+#include "temp_dir.h"
 
 namespace {
 
-// The dialog's sort as first written: both scores converted at every comparison, rows exchanged
-// when the later one is greater. The reference for the order and for the error.
-std::vector<hs::Row> ExchangeSortReference(const Lines& lines) {
-    std::vector<hs::Row> rows;
-    for (const std::string& raw : lines) {
-        const std::optional<hs::Line> line = hs::ParseLine(raw);
-        if (line && !line->IsLastPlayer()) {
-            rows.push_back(hs::Row{line->name, line->field});
-        }
+// Player lines p0, p1 ... with these score fields.
+Lines Numbered(const std::vector<std::string>& scores) {
+    Lines lines = {"last,p0"};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        lines.push_back("p" + std::to_string(i) + "," + scores[i]);
     }
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        for (std::size_t j = i + 1; j < rows.size(); ++j) {
-            const std::int32_t later = rtl::StrToInt(rows[j].score);
-            const std::int32_t earlier = rtl::StrToInt(rows[i].score);
-            if (later > earlier) {
-                std::swap(rows[i], rows[j]);
-            }
-        }
-    }
-    for (hs::Row& row : rows) {
-        row.score = hs::PadScore(row.score);
-    }
-    return rows;
+    return lines;
 }
 
-// The table, or the error's message.
-template <class Load>
-std::string Outcome(Load load, const Lines& lines) {
-    try {
-        return Show(load(lines));
-    } catch (const rtl::ConvertError& error) {
-        return std::string("error: ") + error.what();
-    }
-}
-
-TEST(LoadTable, SameOrderAndSameErrorAsTheExchangeSortOnManyTables) {
-    // Few distinct scores, so that ties abound; the same value written several ways; now and
-    // then a score that is no number, in any row.
-    const char* const scores[] = {"0", "1", "2", "3", "3", "7", "$3", " 7", "-1", "12"};
-    const char* const bad[] = {"x", "", "1y", "9999999999"};
-    std::mt19937 draw(20260101);
-    for (int table = 0; table < 4000; ++table) {
-        const int size = table < 3500 ? int(draw() % 14) : int(draw() % 120);
-        const unsigned kinds = 2 + draw() % 9;
-        const bool withBad = draw() % 4 == 0;
-        Lines lines = {"last,p0"};
-        for (int i = 0; i < size; ++i) {
-            const std::string score =
-                withBad && draw() % 10 == 0 ? bad[draw() % 4] : scores[draw() % kinds];
-            lines.push_back("p" + std::to_string(i) + "," + score);
-        }
-        SCOPED_TRACE("table " + std::to_string(table));
-        ASSERT_EQ(Outcome(hs::LoadTable, lines), Outcome(ExchangeSortReference, lines));
-    }
-}
-
-TEST(ExchangeSortOrder, TiesAsTheExchangesLeaveThem) {
-    const std::pair<std::vector<std::int32_t>, std::vector<std::size_t>> cases[] = {
-        {{}, {}},
-        {{5}, {0}},
-        {{5, 5, 7}, {2, 1, 0}},
-        {{5, 7, 5}, {1, 0, 2}},
-        {{1, 2, 3, 4}, {3, 2, 1, 0}},  // every exchange of the worst case, none of its work
-        {{1, 1, 1, 9, 1}, {3, 1, 2, 0, 4}},
-        {{4, 4, 4, 4}, {0, 1, 2, 3}},
+TEST(LoadTable, TiesAsTheExchangesLeaveThem) {
+    // For i from the first row and j after it, rows i and j change places when j's value is
+    // greater: a greater row carries the row it passes to its own place.
+    const std::tuple<const char*, std::vector<std::string>, std::string> cases[] = {
+        {"a greater last row passes both ties",
+         {"5", "5", "7"},
+         "[p2|     7][p1|     5][p0|     5]"},
+        {"a greater middle row swaps with the first only",
+         {"5", "7", "5"},
+         "[p1|     7][p0|     5][p2|     5]"},
+        {"ascending: every exchange",
+         {"1", "2", "3", "4"},
+         "[p3|     4][p2|     3][p1|     2][p0|     1]"},
+        {"one greater row among ties sends the first tie to its place",
+         {"1", "1", "1", "9", "1"},
+         "[p3|     9][p1|     1][p2|     1][p0|     1][p4|     1]"},
+        {"the greatest last sends the first to the end",
+         {"1", "1", "1", "1", "2"},
+         "[p4|     2][p1|     1][p2|     1][p3|     1][p0|     1]"},
+        {"all equal: no exchange",
+         {"4", "4", "4", "4"},
+         "[p0|     4][p1|     4][p2|     4][p3|     4]"},
+        {"one value written several ways is one value",
+         {"3", "$3", " 7", "0x3"},
+         "[p2|     7][p1|    $3][p0|     3][p3|   0x3]"},
+        {"the extremes of 32 bits",
+         {"-2147483648", "2147483647", "0"},
+         "[p1|2147483647][p2|     0][p0|-2147483648]"},
+        {"negative below zero", {"-1", "0", "-5"}, "[p1|     0][p0|    -1][p2|    -5]"},
     };
-    for (const auto& [values, order] : cases) {
-        EXPECT_EQ(hs::ExchangeSortOrder(values), order);
+    for (const auto& [label, scores, rows] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(Show(hs::LoadTable(Numbered(scores))), rows);
     }
+}
+
+TEST(LoadTable, PlayersOfOneNameAreRowsOfTheirOwn) {
+    EXPECT_EQ(Show(hs::LoadTable({"last,Ann", "Ann,5", "Ann,9", "Bob,5", "Ann,5"})),
+              "[Ann|     9][Ann|     5][Bob|     5][Ann|     5]");
+}
+
+TEST(LoadTable, TheFirstBadScoreTheSortMeetsIsTheError) {
+    // The sort's first comparison converts the second row, then the first; then each further
+    // row in file order.
+    const std::tuple<const char*, Lines, std::string> cases[] = {
+        {"the second row before the first", {"A,x", "B,y"}, "y"},
+        {"the first before the third", {"A,x", "B,1", "C,z"}, "x"},
+        {"the third before the fourth", {"A,1", "B,2", "C,z", "D,w"}, "z"},
+        {"last-player lines are no rows", {"last,A", "A,x", "last,B", "B,1"}, "x"},
+        {"text after the digits", {"A,1", "B,2", "C,3 4"}, "3 4"},
+        {"an empty field", {"A,1", "B,"}, ""},
+        {"a value past 32 bits", {"A,1", "B,2", "C,2147483648"}, "2147483648"},
+    };
+    for (const auto& [label, lines, text] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(ErrorMessage<rtl::ConvertError>([&] { hs::LoadTable(lines); }),
+                  "\"" + text + "\" is an invalid integer");
+    }
+}
+
+TEST(LoadTable, ATableAtTheSizeLimitIsSortedAsTheExchangesLeaveIt) {
+    // As many player lines as the file holds: in ascending order, every exchange the sort can
+    // make; all tied but the last, which carries the first to the end.
+    const Lines ascending =
+        LinesToTheLimit("last,a", [](std::size_t i) { return "a," + std::to_string(i); });
+    const std::vector<hs::Row> sorted = hs::LoadTable(ascending);
+    ASSERT_EQ(sorted.size(), ascending.size() - 1);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        ASSERT_EQ(sorted[i].score, hs::PadScore(std::to_string(sorted.size() - 1 - i))) << i;
+    }
+
+    Lines tied = LinesToTheLimit("last,0", [](std::size_t i) { return std::to_string(i) + ",1"; });
+    const std::size_t n = tied.size() - 1;
+    tied.back() = std::to_string(n - 1) + ",2";
+    const std::vector<hs::Row> rows = hs::LoadTable(tied);
+    ASSERT_EQ(rows.size(), n);
+    EXPECT_EQ(rows.front().name, std::to_string(n - 1));
+    EXPECT_EQ(rows.front().score, "     2");
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        ASSERT_EQ(rows[i].name, std::to_string(i));
+    }
+    EXPECT_EQ(rows.back().name, "0");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/rtl.h"
 #include "platform/textfile.h"
+#include "support/replace_text_file.h"
 #include "temp_dir.h"
 
 #ifdef _WIN32
@@ -50,7 +51,6 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
         {"one CR dropped, not two", "a\r\r\n", {"a\r"}},
         {"lone CR stays in the line", "a\rb\n", {"a\rb"}},
         {"lone CR at the end", "a\r", {"a\r"}},
-        {"NUL bytes", "a\0b\n\0\n"s, {"a\0b"s, "\0"s}},
         {"Ctrl-Z is no end of file", "a\x1a\nb\n", {"a\x1a", "b"}},
         {"bytes that are not UTF-8", "J\xf6rg,1\n\xff\xfe,2\n", {"J\xf6rg,1", "\xff\xfe,2"}},
         {"byte-order mark at the start skipped", "\xef\xbb\xbflast,A\n", {"last,A"}},
@@ -91,13 +91,41 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
     }
 }
 
-TEST(ReadTextLines, ReadsALargeFileWhole) {
+// A NUL is no character: such a file is UTF-16 without its mark, or no text at all.
+TEST(ReadTextLines, ANulWithoutAUtf16MarkIsNotATextFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"NUL bytes", "a\0b\n\0\n"s},
+        {"one NUL at the end", "last,Ann\r\nAnn,30\r\n\0"s},
+        {"UTF-16 LE without its mark", "l\0a\0s\0t\0,\0A\0n\0n\0\r\0\n\0"s},
+        {"UTF-16 BE without its mark", "\0l\0a\0s\0t\0,\0A\0n\0n\0\r\0\n"s},
+        {"after a UTF-8 mark",
+         "\xef\xbb\xbf"
+         "l\0a\0s\0t\0"s},
+        {"a NUL character in UTF-16",
+         "\xff\xfe"
+         "A\0\0\0B\0"s},
+    };
+    TempDir dir;
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        WriteBytes(dir / "hi.txt", bytes);
+        EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { rtl::ReadTextLines(Utf8(dir / "hi.txt")); }),
+                  "Not a text file");
+        EXPECT_EQ(ReadBytes(dir / "hi.txt"), bytes);
+    }
+}
+
+TEST(ReadTextLines, ReadsAFileFilledToTheSizeLimitWhole) {
     TempDir dir;
     std::string bytes;
     Lines lines;
-    for (int i = 0; i < 20000; ++i) {
-        lines.push_back("player" + std::to_string(i) + "," + std::to_string(i));
-        bytes += lines.back() + "\r\n";
+    for (int i = 0;; ++i) {
+        std::string line = "player" + std::to_string(i) + "," + std::to_string(i);
+        if (bytes.size() + line.size() + 2 > rtl::kMaxTextFileBytes) {
+            break;
+        }
+        bytes += line + "\r\n";
+        lines.push_back(std::move(line));
     }
     WriteBytes(dir / "hi.txt", bytes);
     EXPECT_EQ(rtl::ReadTextLines(Utf8(dir / "hi.txt")), lines);
@@ -187,7 +215,7 @@ TEST_F(ReplaceTextFile, WritesEveryLineWithCrLf) {
         {{"last,Bob", "Bob,12"}, "last,Bob\r\nBob,12\r\n"},
         {{}, ""},
         {{""}, "\r\n"},
-        {{"a\0b"s, "J\xf6rg,1", "a\rb"}, "a\0b\r\nJ\xf6rg,1\r\na\rb\r\n"s},
+        {{"J\xf6rg,1", "a\rb"}, "J\xf6rg,1\r\na\rb\r\n"s},
         // A first line that begins as a mark does gets a UTF-8 mark in front, so it reads back.
         {{"\xef\xbb\xbfx,1"}, "\xef\xbb\xbf\xef\xbb\xbfx,1\r\n"},
         {{"\xff\xfe,3", "\xff\xfe,4"}, "\xef\xbb\xbf\xff\xfe,3\r\n\xff\xfe,4\r\n"},
@@ -302,16 +330,22 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
         }
         return bytes;
     };
+    // Saved, a last player of k letters and n lines "a,1" take 7 + k + 5 n bytes.
     const std::size_t limit = rtl::kMaxTextFileBytes;
+    const std::size_t past = 5 + (limit - 6) % 5;
+    const std::size_t exact = 5 + (limit - 7) % 5;
     const struct {
         const char* label;
-        const char* last;
+        std::string last;
         std::size_t lines;
         bool fits;
+        std::size_t saved;  // the bytes the save makes, where they matter
     } cases[] = {
-        {"read at the limit, saved past it", "Ann", (limit - 9) / 4, false},
-        {"saved one byte past the limit", "Annab", (limit - 11) / 5, false},
-        {"saved exactly at the limit", "Anna", (limit - 11) / 5, true},
+        {"read at the limit, saved past it", "Ann", (limit - 9) / 4, false, 0},
+        {"saved one byte past the limit", std::string(past, 'A'), (limit - 6 - past) / 5, false,
+         limit + 1},
+        {"saved exactly at the limit", std::string(exact, 'A'), (limit - 7 - exact) / 5, true,
+         limit},
     };
     const auto same = [](const Lines& lines) { return lines; };
     for (const auto& c : cases) {
@@ -321,6 +355,9 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
         const std::size_t written = bytes.size() + c.lines + 1;
         ASSERT_LE(bytes.size(), limit);
         ASSERT_EQ(written > limit, !c.fits) << written;
+        if (c.saved != 0) {
+            ASSERT_EQ(written, c.saved);
+        }
         const auto save = [&] { rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), same); };
         if (c.fits) {
             EXPECT_NO_THROW(save());
@@ -331,6 +368,22 @@ TEST_F(ReplaceTextFile, ASaveNeverWritesATableTheReaderWouldRefuse) {
         EXPECT_EQ(rtl::ReadTextLines(Utf8(file_)).size(), c.lines + 1);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
+}
+
+TEST_F(ReplaceTextFile, NeitherRewritesNorWritesATextWithANul) {
+    const std::string utf16 = "l\0a\0s\0t\0,\0A\0n\0n\0\r\0\n\0"s;
+    WriteBytes(file_, utf16);
+    const auto same = [](const Lines& lines) { return lines; };
+    EXPECT_EQ(
+        ErrorMessage<rtl::InOutError>([&] { rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), same); }),
+        "Not a text file");
+    EXPECT_EQ(ReadBytes(file_), utf16);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
+
+    WriteBytes(file_, old_);
+    EXPECT_EQ(ReplaceFailure({"last,A\0b"s}), "Not a text file");
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
 }
 
 TEST_F(ReplaceTextFile, AUtf16TableIsSavedBackAsTheGamesOwnText) {

@@ -20,10 +20,13 @@ while getent passwd "$user" >/dev/null || getent group "$user" >/dev/null; do
 done
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-chown "$user:$user" "$home" && chmod 700 "$home" || { echo "FAIL: cannot give $home away"; exit 1; }
+# A copy the user can reach: the build tree may lie in root's own home, which is closed to others.
+mkdir "$home/program" && cp "$program" "$home/program/" || { echo "FAIL: cannot copy $program"; exit 1; }
+chown -R "$user:$user" "$home" && chmod 700 "$home" || { echo "FAIL: cannot give $home away"; exit 1; }
 cd "$home" || exit 1
 setpriv --reuid="$user" --regid="$user" --clear-groups \
-    env HOME="$home" XDG_RUNTIME_DIR="$home" TMPDIR="$home" "$program" "$@" >"$home/log" 2>&1
+    env HOME="$home" XDG_RUNTIME_DIR="$home" TMPDIR="$home" "$home/program/$(basename "$program")" \
+    "$@" >"$home/log" 2>&1
 code=$?
 cat "$home/log"
 echo "(ran as user $user)"

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QLabel>
 
-#include "game/board.h"
+#include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "support/boxes.h"
@@ -33,11 +33,15 @@ public:
     // Drops blib `v` into column `c` the way the game does, showing `v` as the next blib.
     void drop(int v, int c) const {
         TfKeldro& f = w();
-        f.NextValue = v;
-        f.laNextBlib->setText(QString::number(v));
-        f.shNextBlib->setBrushColor(BlibColor(v));
-        DropBlib(v, c, f.Columns, f.Interval, f.TimeLeft, f.TotalEdits, f.BustBars, f.ColumnsLeft,
-                 f.ScoreSaved);
+        f.Game.NextValue = v;
+        f.DrawNextBlib();
+        f.ShowDrop(f.Game.DropBlib(v, c));
+    }
+
+    // Gives column c `n` strikes, as n strikes in play would have.
+    void setStrikes(int c, int n) const {
+        w().Game.Strikes[c] = n;
+        w().DrawColumn(c);
     }
 
     // Clock ticks, delivered as the timer would.

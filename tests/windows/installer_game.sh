@@ -4,15 +4,20 @@
 # The Windows installer as a player meets it, under Wine on a virtual X display: a silent install
 # into a fresh Wine prefix, the game started from its Start-menu entry, the window checked by its
 # pixels, a whole game played by clicks on the arrows, hi.txt in the player's own folder checked
-# byte for byte; an upgrade and an uninstall refused while the game runs, an upgrade once it is
-# closed; the window at 144 DPI on a laptop's screen, fitting and scaled, and enlarged; then the
-# silent uninstall, which must leave the player's table.
-#   installer_game.sh SETUP.EXE
-# Exits 77, saying why, when the installer or a tool it needs is missing.
+# byte for byte; an upgrade and an uninstall refused while the game runs, silent and by the
+# player's Cancel, an upgrade by the player's Retry once the game is closed; a table that Notepad
+# saved as UTF-16 read and saved; the window at 144 DPI on a laptop's screen, fitting and scaled,
+# enlarged and maximised; then the uninstall, silent and by Retry once the game is closed, which
+# must leave the player's table.
+#   installer_game.sh SETUP.EXE WINDOW_EXE
+# WINDOW_EXE is tests/windows/window/window.cpp built. Exits 77, saying why, when the installer
+# or a tool it needs is missing.
 set -u
 setup=${1:-}
+tool=${2:-}
 . "$(dirname "${BASH_SOURCE[0]}")/game_test.sh"
-windows_game_needs "$setup" installer Xvfb xdotool xprop import convert python3
+windows_game_needs "$setup" installer Xvfb xdotool xprop import convert python3 iconv
+[ -f "$tool" ] || skip "window.exe is not built"
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
 [ -f "$WINE_FONTS/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
 
@@ -25,6 +30,7 @@ fail() {
     exit 1
 }
 win() { "${norandom[@]}" "$wine" "$@" </dev/null 2>/dev/null; }
+windows_says() { win "$tool" "$@" | tr -d '\r'; }  # what Windows itself tells of a window
 
 # A laptop's screen: 1920 x 1080 with a 48-pixel taskbar, whose free area Wine reads from the
 # root window as a desktop's panel announces it.
@@ -54,6 +60,15 @@ win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' 
 installed=$(cd "$program" && find . -type f | sort)
 win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' /v UninstallString |
     grep -q 'uninstall.exe' || fail "no uninstaller registered"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro'
+registered_version() {
+    win reg query "$uninstall_key" /v DisplayVersion | tr -d '\r' | sed -n 's/.*REG_SZ *//p'
+}
+version=$(registered_version)
+[ "$(basename "$setup")" = "keldro-$version-setup.exe" ] ||
+    fail "version '$version' registered by $(basename "$setup")"
+setup_title="Keldro $version Setup"
+uninstall_title="Keldro $version Uninstall"
 
 local_data=$(win cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
 folder=$(win winepath -u "$local_data\\Keldro" | tr -d '\r')
@@ -63,9 +78,9 @@ folder=$(win winepath -u "$local_data\\Keldro" | tr -d '\r')
 start_entry() {
     win start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Keldro.lnk' >/dev/null
 }
-find_window() {  # title -> its X window, once shown
+find_window() {  # title [tries] -> its X window, once shown (up to 30 s; a try is 0.2 s)
     local id=""
-    for _ in $(seq 150); do
+    for _ in $(seq "${2:-150}"); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && break
         sleep 0.2
@@ -99,6 +114,77 @@ status=$?
 [ -f "$entry" ] || fail "uninstalling with the game running removed the Start-menu entry"
 win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null ||
     fail "uninstalling with the game running unregistered the uninstaller"
+
+# Interactively, each asks the player to close the game, in a message box over no wizard yet.
+press() {  # X window, key: the key pressed in that window, given the focus by a click
+    eval "$(xdotool getwindowgeometry --shell --prefix KEY_ "$1")"
+    xdotool mousemove $((KEY_X + 20)) $((KEY_Y + 10)) click 1
+    sleep 0.3
+    xdotool key "$2"
+}
+close_box() {  # title -> the message box of that title, not a wizard's page, once shown
+    local id
+    id=$(find_window "$1") || return 1
+    eval "$(xdotool getwindowgeometry --shell --prefix BOX_ "$id")"
+    [ "$BOX_HEIGHT" -lt 150 ] && echo "$id"
+}
+# The wizard's default button (I Agree, Next, Install, Finish; Uninstall, Close) stands at the
+# same place on every page, where a player clicks it; a box asking again is answered with Retry.
+# Some pages add a blank to the wizard's title.
+click_through() {  # title, process -> the wizard gone and the process ended, within 90 s
+    local id
+    for _ in $(seq 90); do
+        id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            eval "$(xdotool getwindowgeometry --shell --prefix WIZ_ "$id")"
+            if [ "$WIZ_HEIGHT" -lt 150 ]; then
+                press "$id" Return
+            else
+                # 138 and 23 pixels from the corner of a 497 x 361 wizard at 96 DPI
+                xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) \
+                    $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
+            fi
+        elif ! kill -0 "$2" 2>/dev/null; then
+            return 0
+        fi
+        sleep 1
+    done
+    return 1
+}
+watch_exit() {  # title -> the exit code of the process of that window, in $work/exit, once ended
+    : >"$work/exit"
+    win "$tool" exit-code "$1" >"$work/exit" &  # straight to the file: tr would hold it back
+    watcher=$!
+    for _ in $(seq 100); do
+        grep -q watching "$work/exit" && return 0
+        sleep 0.1
+    done
+    fail "window.exe does not watch '$1'"
+}
+# Retry while the game still runs asks again; Cancel then ends the installer with exit code 2.
+win "$setup" >/dev/null &
+installer=$!
+box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the game"
+press "$box" r
+sleep 1.5
+kill -0 "$installer" 2>/dev/null || fail "Retry with the game running ended the installer"
+box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the game"
+press "$box" Escape
+wait "$installer"
+status=$?
+[ "$status" -eq 2 ] || fail "Cancel ended the installer with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "an installer cancelled for the running game changed files"
+# The uninstaller runs on from a copy of itself at once; its window leads to the copy's end.
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
+watch_exit "$uninstall_title"
+press "$box" Escape
+wait "$watcher" || fail "the uninstaller's end was not seen"
+status=$(tail -n 1 "$work/exit" | tr -d '\r')
+[ "$status" = 2 ] || fail "Cancel ended the uninstaller with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "an uninstaller cancelled for the running game changed files"
+[ -f "$entry" ] || fail "a cancelled uninstaller removed the Start-menu entry"
+[ "$(registered_version)" = "$version" ] || fail "a cancelled uninstaller unregistered Keldro"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 887 ] || fail "window width $WIDTH, expected 887"
@@ -147,25 +233,30 @@ cp "$work/shot.png" "${KELDRO_SHOT:-$work/start.png}"
 click 812 87
 xdotool key --delay 50 ctrl+a BackSpace E v e Return Tab
 sleep 0.3
-# Before any draw the blib on display is a 0: five in a column are a strike, three strikes close it.
+# Before any draw the blib on display is a 0: five in a column are a strike, three strikes close
+# it, so that 15 clicks on each arrow end a game with the score 0.
+play_out() {  # clicks made on the first arrow already -> the game over and its box answered
+    local c i box
+    for c in 0 1 2 3; do
+        for i in $(seq 15); do
+            [ "$c" -eq 0 ] && [ "$i" -le "${1:-0}" ] && continue
+            click $((41 + 175 * c)) 266
+        done
+    done
+    box=$(find_window "Game over") || fail "no Game over box after the last column closed"
+    eval "$(xdotool getwindowgeometry --shell --prefix BOX_ "$box")"
+    xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + 10)) click 1 key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Game over$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    sleep 0.5
+}
 click 41 266
 sleep 0.3
 shot
 expect 41 571 00FFFF "the first blib dropped into column 1"
-for c in 0 1 2 3; do
-    for i in $(seq 15); do
-        [ "$c" -eq 0 ] && [ "$i" -eq 15 ] && continue
-        click $((41 + 175 * c)) 266
-    done
-done
-box=$(find_window "Game over") || fail "no Game over box after the last column closed"
-eval "$(xdotool getwindowgeometry --shell --prefix BOX_ "$box")"
-xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + 10)) click 1 key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Game over$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-sleep 0.5
+play_out 1
 shot
 for c in 0 1 2 3; do
     expect $((41 + 175 * c)) 608 FF0000 "bust bar $((c + 1)) after the game"
@@ -195,6 +286,56 @@ start_entry
 find_window Keldro >/dev/null || fail "the game did not start a second time"
 [ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "a second start overwrote hi.txt"
 "$wineserver" -k >/dev/null 2>&1
+sleep 0.5
+
+# A table edited in Notepad and saved as "Unicode": UTF-16 LE after its byte order mark, CR LF,
+# no line end after the last line, names beyond Latin-1 and beyond 16 bits. The game reads the
+# last player and, at game over, writes every name back in its own format: UTF-8, no mark, CR LF.
+table='last,Jürgen 李\r\nZoë 🎲,7\r\nJürgen 李,12\r\nBlib,0'
+{
+    printf '\xff\xfe'
+    printf "$table" | iconv -f UTF-8 -t UTF-16LE
+} >"$folder/hi.txt" || fail "cannot write the UTF-16 table"
+shown_exactly() {  # title tries -> whether a window of exactly that title, case included, shows
+    local id
+    for _ in $(seq "$2"); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
+        done
+        sleep 0.2
+    done
+    return 1
+}
+start_entry
+wid=$(find_window Keldro) || fail "the game did not start with a UTF-16 table"
+! shown_exactly keldro 10 || fail "the game reported an error at the start with a UTF-16 table"
+play_out 0
+expected=$(printf "$table"'\r\n' | od -An -tx1)
+[ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] ||
+    fail "the UTF-16 table was saved as $(od -An -c "$folder/hi.txt")"
+[ ! -e "$folder/hi.tmp" ] || fail "hi.tmp left behind"
+
+# The game still runs: the installer asks to close it; once it is closed, Retry goes on to the
+# wizard, whose default buttons install.
+win "$setup" >/dev/null &
+installer=$!
+box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the game"
+windows_says close Keldro || fail "the game's window did not close"
+sleep 1  # the process, and its mutex, end after the window
+press "$box" r
+click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
+wait "$installer"
+status=$?
+[ "$status" -eq 0 ] || fail "the upgrade after Retry ended with $status"
+[ "$(cd "$program" && find . -type f | sort)" = "$installed" ] ||
+    fail "the upgrade after Retry left other files than one install's"
+[ "$(sums)" = "$before" ] || fail "the upgrade after Retry installed other files"
+[ "$(registered_version)" = "$version" ] || fail "the upgrade after Retry registered no version"
+# "Run Keldro" is ticked on the finish page.
+find_window Keldro >/dev/null || fail "Finish, with Run Keldro ticked, started no game"
+[ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
+"$wineserver" -k >/dev/null 2>&1
+sleep 0.5
 
 # Once the game is closed, the upgrade goes through and leaves exactly one version's files.
 win "$setup" /S >/dev/null || fail "the upgrade failed"
@@ -211,8 +352,18 @@ start_entry
 wid=$(find_window Keldro) || fail "the game did not start at 144 DPI"
 sleep 1.5
 near() { python3 -c "import sys; sys.exit(abs(($1) - ($2)) > $3)"; }
-board() {  # the window's client area and the board in it, from a screenshot
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+board() {  # the window as Windows places it, and the board in its client area, from a screenshot
+    local rect
+    rect=$(windows_says geometry Keldro) || fail "Windows knows no Keldro window"
+    read -r _ left top right bottom _ X Y client_right client_bottom _ free_left free_top \
+        free_right free_bottom _ zoomed <<<"$rect"
+    WIDTH=$((client_right - X))
+    HEIGHT=$((client_bottom - Y))
+    whole="$left,$top to $right,$bottom"
+    # The title bar, the side borders and the client area; the bottom border is a resize edge,
+    # which Windows 10 and 11 draw invisible.
+    inside=$((left >= free_left && top >= free_top && right <= free_right &&
+        client_bottom <= free_bottom))
     import -window root -depth 8 "$work/shot.ppm" 2>/dev/null || fail "no screenshot"
     read -r scale left top lgap rgap < <(python3 -B "$here/../e2e/board_pixels.py" \
         "$work/shot.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT") || fail "the board is not where it should be"
@@ -221,8 +372,13 @@ board() {  # the window's client area and the board in it, from a screenshot
 board
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1032 ] ||
     fail "at 144 DPI the window ${X},${Y} ${WIDTH}x${HEIGHT} leaves the free area 1920x1032"
+# The frame too, as Windows has it: a window manager's own may differ, Windows' is what counts.
+[ "$free_right,$free_bottom" = 1920,1032 ] ||
+    fail "Windows' free area ends at $free_right,$free_bottom, not 1920,1032"
+[ "$inside" -eq 1 ] || fail "at 144 DPI the window, $whole, leaves the free area"
 near "$scale" 1.5 0.1 || fail "at 144 DPI the board is scaled by $scale"
-near "$scale * 887" "$WIDTH" 4 || fail "the board, $scale times the layout, does not fill the window"
+near "$scale * 887" "$WIDTH" 4 ||
+    fail "the board, $scale times the layout, does not fill the window"
 near "$lgap" "$rgap" 3 || fail "the board is not centred: $lgap pixels left of it, $rgap right"
 cp "$work/shot.ppm" "${KELDRO_SHOT_144:-$work/dpi144.ppm}"
 before=$scale
@@ -235,16 +391,57 @@ near "$lgap" "$rgap" 3 || fail "the enlarged board is not centred: $lgap left of
 "$wineserver" -k >/dev/null 2>&1
 sleep 0.5
 
+# Maximised by another program (the window has no maximise button), the board fills the height
+# and stays in the middle. Wine leaves the size of a managed window to the window manager, which
+# a bare display lacks; placing its windows itself, it sizes them as Windows does.
+win reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null ||
+    fail "cannot have Wine place its windows"
+start_entry
+wid=$(find_window Keldro) || fail "the game did not start to be maximised"
+sleep 1.5
+windows_says maximize Keldro || fail "the game's window was not maximised"
+sleep 1.5
+board
+[ "$zoomed" -eq 1 ] || fail "Windows does not call the window maximised"
+near "$scale >= $before" 1 0 || fail "the maximised board is smaller than the fitted one: $scale"
+near "$top + $scale * 662" "$HEIGHT" 4 || near "$scale * 887" "$WIDTH" 4 ||
+    fail "the maximised board, $scale times the layout, fills neither the height nor the width"
+near "$lgap" "$rgap" 3 || fail "the maximised board is not centred: $lgap left of it, $rgap right"
+cp "$work/shot.ppm" "${KELDRO_SHOT_MAX:-$work/maximised.ppm}"
+"$wineserver" -k >/dev/null 2>&1
+sleep 0.5
+win reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null
+
+uninstalled() {  # how -> everything gone but the player's table
+    # The uninstaller runs on from a copy of itself; wait for it to finish.
+    for _ in $(seq 100); do
+        [ -e "$program" ] || break
+        sleep 0.2
+    done
+    [ ! -e "$program" ] || fail "$1, Program Files\\Keldro is still there: $(ls "$program")"
+    [ ! -e "$entry" ] || fail "$1, the Start-menu entry is still there"
+    win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null &&
+        fail "$1, the uninstaller is still registered"
+    [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "$1, the player's table was changed"
+}
 echo "Uninstalling silently"
 win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
-# The uninstaller runs on from a copy of itself; wait for it to finish.
-for _ in $(seq 100); do
-    [ -e "$program" ] || break
-    sleep 0.2
-done
-[ ! -e "$program" ] || fail "Program Files\\Keldro is still there: $(ls "$program")"
-[ ! -e "$entry" ] || fail "the Start-menu entry is still there"
-win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null &&
-    fail "the uninstaller is still registered"
-[ "$(od -An -c "$folder/hi.txt")" = "$expected" ] || fail "the uninstaller took the player's table"
-echo "PASS: installed, a whole game played from the Start menu, hi.txt kept after uninstalling"
+uninstalled "uninstalled silently"
+
+# Installed again, with the game running: the uninstaller asks to close it; once it is closed,
+# Retry, then the default buttons, Uninstall and Close.
+win "$setup" /S >/dev/null || fail "the second install failed"
+start_entry
+find_window Keldro >/dev/null || fail "the game did not start after the second install"
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
+watch_exit "$uninstall_title"
+windows_says close Keldro || fail "the game's window did not close"
+sleep 1
+press "$box" r
+click_through "$uninstall_title" "$watcher" || fail "the uninstaller's wizard did not finish"
+status=$(tail -n 1 "$work/exit" | tr -d '\r')
+[ "$status" = 0 ] || fail "the uninstaller after Retry ended with $status"
+uninstalled "uninstalled by Retry"
+echo "PASS: installed, a whole game played from the Start menu, a UTF-16 table saved as UTF-8;" \
+    "upgrades and uninstalls wait for the game; the window fits, grows and maximises at 144 DPI"

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// The board: what the rest of the program calls to play it, and where its pieces sit.
+// How the board is drawn: where its pieces sit, their colours, the Start button's captions.
 #pragma once
 
+#include <QLatin1String>
 #include <QPoint>
-#include <array>
 #include <cstdint>
 
 #include "game/drop_rules.h"
 #include "platform/colors.h"
-
-class QLineEdit;
-class TShape;
 
 // Where the pieces sit, in the pixels of the window's client area. Column c runs from 0 to 3,
 // slot s from 1 to kSlots, five to a column from the bottom up.
@@ -34,16 +31,17 @@ constexpr QPoint BlibLabelPos(int s, int bottom) {
     return BlibPos(s, bottom) + QPoint(15, 9);
 }
 
-// Drops blib `v` into column `c` and applies the column rules; ends the game at the last column.
-void DropBlib(std::int32_t v, std::int32_t c, std::array<TColumnState, kColumns>& Columns,
-              std::int32_t Interval, std::int32_t& TimeLeft,
-              const std::array<QLineEdit*, kColumns>& TotalEdits,
-              const std::array<TShape*, kColumns>& BustBars, std::int32_t& ColumnsLeft,
-              bool& ScoreSaved);
-
 // Colour of a blib by its number 1 to 9.
 inline constexpr TColor kBlibColors[] = {clAqua,   clLightBlue, clBlue, clGreen,  clLime,
                                          clYellow, clOrange,    clRed,  clFuchsia};
 constexpr TColor BlibColor(std::int32_t value) {
     return value >= 1 && value <= 9 ? kBlibColors[value - 1] : clAqua;
 }
+
+// A bar's colour for a column's strikes, 0 to 3.
+inline constexpr TColor kBarColors[kStrikesToClose + 1] = {clLime, clYellow, clOrange, clRed};
+
+// The Start button tells the game's phase.
+inline constexpr QLatin1String kStartCaption("Start");    // before a game, and after it is over
+inline constexpr QLatin1String kPauseCaption("Pause");    // while the clock runs
+inline constexpr QLatin1String kResumeCaption("Resume");  // while the game is paused

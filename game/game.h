@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+// The game's whole state and the rules that change it. Plain C++: the main window draws this
+// state and never keeps any of its own, so what it shows is always what is held here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/drop_rules.h"
+
+enum class TPhase {
+    SetUp,    // after New game: Start starts the clock
+    Running,  // the clock runs
+    Paused,   // Resume starts the clock again
+    Over,     // no column left; only New game plays again
+};
+
+// What one drop did.
+struct TDrop {
+    std::int32_t value;
+    std::int32_t column;
+    DropOutcome outcome;
+    bool gameOver;  // it closed the last column
+};
+
+// What one tick of the 100 ms clock did.
+struct TTick {
+    bool timeShown = false;  // TimeShown changed
+    bool drawn = false;      // a new blib and column were drawn
+    std::optional<TDrop> drop;
+};
+
+class TGame {
+public:
+
+    std::array<TColumnState, kColumns> Columns{};
+    // Each column's strikes, 0 to 3; the third closes the column.
+    std::array<int, kColumns> Strikes{};
+    // The numbers of the blibs in each column, from the bottom up; the lowest Count of them are
+    // on the board while the column is available.
+    std::array<std::array<std::int32_t, kSlotsPerColumn>, kColumns> Blibs{};
+
+    std::int32_t NextValue = 0;  // 0 until the first draw of the run
+    std::int32_t NextColumn = 0;
+    std::int32_t Interval = 2000;
+    std::int32_t TimeLeft = 0;
+    std::int32_t ColumnsLeft = 0;
+    bool ScoreSaved = false;
+    std::int32_t Score = 0;
+    // The player's best as the table holds it: a number, unless the high-score dialog stored a
+    // score text that is none.
+    std::string Best = "0";
+    // The player's name as hi.txt bytes: the one the name box last accepted, or read at start-up.
+    std::string PlayerName;
+    TPhase Phase = TPhase::SetUp;
+
+    // The column marker: shown from the first draw of the run on, and moved by every draw and
+    // drop, shown or not. It starts over the second column, where the window's layout puts it.
+    int MarkerColumn = 1;
+    bool MarkerShown = false;
+    // The time left that the time box shows: the last tick's; none before the first tick.
+    std::optional<std::int32_t> TimeShown;
+
+    // The board emptied and every column open; the score 0 and nothing to save. The draw, the
+    // marker, the clock's time and the player stay as they are.
+    void NewGame();
+    // Start and Resume start the clock with a full turn; Pause stops it.
+    void StartOrPause();
+    // The minimised window pauses a running game.
+    void Pause();
+    // The clock's tick: the draw at the start of a turn, the countdown, the drop when the time is
+    // up.
+    TTick Tick();
+    // The arrow of column c: the blib on display drops there when the column is open.
+    std::optional<TDrop> Arrow(int c);
+    // Drops blib `v` into open column `c`, applies the column rules and starts the next turn.
+    TDrop DropBlib(std::int32_t v, std::int32_t c);
+
+    // Whether the blib in place k (from 0, bottom up) of column c is on the board.
+    bool Shows(int c, int k) const { return Columns[c].Available && k < Columns[c].Count; }
+    bool ClockRuns() const { return Phase == TPhase::Running; }
+};

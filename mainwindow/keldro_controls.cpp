@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Keldro developers
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "highscores/highscore_file.h"
+#include "highscores/highscores_dialog.h"
+#include "highscores/store.h"
+#include "mainwindow/accessible_board.h"
+#include "mainwindow/keldro.h"
+#include "platform/dialogs.h"
+#include "platform/rtl.h"
+
+void TfKeldro::mGameNewClick(QObject*) {
+    Game.NewGame();
+    DrawClock();
+    for (int c = 0; c < kColumns; ++c) {
+        DrawColumn(c);
+    }
+    DrawScore();
+    DrawStart();
+    BoardChanged();
+    if (Accessible) {
+        Accessible->StateChanged();
+    }
+}
+
+void TfKeldro::btStartClick(QObject*) {
+    Game.StartOrPause();
+    DrawClock();
+    DrawStart();
+    if (Accessible) {
+        Accessible->StateChanged();
+    }
+}
+
+void TfKeldro::SetInterval(std::int32_t interval) {
+    Game.Interval = interval;
+    DrawInterval();
+}
+
+void TfKeldro::mSettingsTime1Click(QObject*) {
+    SetInterval(1000);
+}
+void TfKeldro::mSettingsTime2Click(QObject*) {
+    SetInterval(2000);
+}
+void TfKeldro::mSettingsTime4Click(QObject*) {
+    SetInterval(4000);
+}
+
+void TfKeldro::PauseForScreenReader() {
+    if (QAccessible::isActive() && Game.ClockRuns()) {
+        btStart->click();
+    }
+}
+
+void TfKeldro::mSettingsHiClick(QObject*) {
+    // A table that cannot be loaded ends the handler here; the dialog is not shown.
+    LoadHighscoreGrid();
+    PauseForScreenReader();
+    TfHighScores& dialog = HighScores();
+    dialog.exec();
+    if (dialog.Changed) {
+        ShowStoredTable(StoreHighscoreGrid(TypedName()));
+    }
+}
+
+void TfKeldro::mGameExitClick(QObject*) {
+    if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
+        PauseForScreenReader();
+        const MsgButton answer = MessageDlg(
+            QStringLiteral("Keldro highscores"),
+            QStringLiteral("Do you want to save your score before exiting the program ?"),
+            MsgKind::Warning, mbYes | mbNo, mbYes);
+        if (answer == mbYes) {
+            // The score as answered: the clock runs on under a warning about the name.
+            const std::int32_t score = Game.Score;
+            ShowSavedScore(SaveHighscore(NameToSave(), score));
+            Game.ScoreSaved = true;
+        }
+    }
+    close();
+}
+
+void TfKeldro::keyPressEvent(QKeyEvent* event) {
+    // Keys for a player who cannot see the board: F5 has the screen reader tell the board, F6
+    // the blib drawn, Ctrl with 1 to 4 a column; F2 puts the focus in the name box, and the
+    // screen reader says where it is.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int c = event->key() - Qt::Key_1;
+    const bool columnKey = c >= 0 && c < kColumns;
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_F5 || event->key() == Qt::Key_F6)) {
+        if (Accessible) {
+            event->key() == Qt::Key_F5 ? Accessible->SayWholeState() : Accessible->SayDraw();
+        }
+        event->accept();
+        return;
+    }
+    if (mods == Qt::ControlModifier && columnKey) {
+        if (Accessible) {
+            Accessible->SayColumn(c);
+        }
+        event->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_F2) {
+        if (edName->hasFocus() && Accessible) {
+            Accessible->SayNameBox();
+        }
+        edName->setFocus(Qt::ShortcutFocusReason);
+        event->accept();
+        return;
+    }
+    // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
+    if (columnKey && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
+        if (!event->isAutoRepeat()) {
+            Guarded([&] { DropKey(c); });
+        }
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
