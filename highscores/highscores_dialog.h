@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/ui_highscores.h"
 #include "highscores/store.h"
 #include "platform/dialogs.h"
+#include "ui_highscores.h"
 
 // The grid's rows as the bytes they were loaded from, so that a name that is not valid UTF-8 is
 // stored back unchanged. A table of any length is taken in one move, and a cell's text is made

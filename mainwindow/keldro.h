@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "forms/ui_keldro.h"
 #include "game/game.h"
+#include "ui_keldro.h"
 
 class AccessibleBoard;
 class BoardScale;
