@@ -7,8 +7,9 @@
 ; wants one, a desktop shortcut) that starts in the program's folder and plays in the player's own
 ; %LOCALAPPDATA%\Keldro (the game makes it and seeds it with the default hi.txt once, never
 ; overwriting it), and registers an uninstaller that removes the program and leaves every
-; player's table. Neither changes anything while the game runs: the player is asked to close it,
-; and /S (silent) ends with exit code 2 instead.
+; player's table. An earlier install is removed by its own uninstaller before the files are copied.
+; Neither changes anything while the game runs: the player is asked to close it, and /S (silent)
+; ends with exit code 2 instead.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -74,6 +75,35 @@ FunctionEnd
 !insertmacro WAIT_FOR_GAME ""
 !insertmacro WAIT_FOR_GAME "un."
 
+; An earlier install, wherever it is, goes first with its own uninstaller, so that no file only it
+; had stays behind unlisted. Run in place (_?=) it is waited for and its exit code is its own; it
+; keeps the players' tables as ever. If it cannot go whole, nothing is copied and the installer
+; fails with exit code 3: a half-removed install is never reported as an upgrade.
+Function RemoveEarlier
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+  ${OrIfNot} ${FileExists} "$0\keldro.exe"
+    Return  ; none, or its folder is gone already
+  ${EndIf}
+  DetailPrint "Removing the earlier Keldro from $0"
+  StrCpy $1 "no uninstaller"
+  ${If} ${FileExists} "$0\uninstall.exe"
+    ClearErrors
+    ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+    ${IfThen} ${Errors} ${|} StrCpy $1 "not started" ${|}
+  ${EndIf}
+  ${If} $1 == 0
+  ${AndIfNot} ${FileExists} "$0\keldro.exe"
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+    Return
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "The Keldro installed in $0 could not be removed ($1). \
+Nothing was installed." /SD IDOK
+  SetErrorLevel 3
+  Quit
+FunctionEnd
+
 Function RunKeldro
   Exec '"$WINDIR\explorer.exe" "$SMPROGRAMS\Keldro.lnk"'
 FunctionEnd
@@ -100,6 +130,7 @@ Section "Keldro" SecGame
   SectionIn RO
   ; Once more: the game may have been started while the pages were shown.
   Call WaitForGame
+  Call RemoveEarlier
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
