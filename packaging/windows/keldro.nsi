@@ -43,6 +43,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 The Keldro developers; GPL-
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 ; Started through its Start-menu entry by Explorer, the game runs as the player, not as the
@@ -112,12 +113,23 @@ Function .onInit
   SetRegView 64
   SetShellVarContext all
   Call WaitForGame
-  ; A folder read back from the registry, or typed, is shown without a trailing backslash.
+  Call TrimFolder
+FunctionEnd
+
+; The folder as it is registered and used: no trailing backslash.
+Function TrimFolder
   ${Do}
     StrCpy $0 "$INSTDIR" "" -1
     ${IfThen} $0 != "\" ${|} ${ExitDo} ${|}
     StrCpy $INSTDIR "$INSTDIR" -1
   ${Loop}
+FunctionEnd
+
+; The directory page adds a backslash to the folder it shows, even to one that has none (seen
+; under Wine with the registered folder), so the field is given the folder once more as it is.
+Function ShowFolder
+  Call TrimFolder
+  SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
 FunctionEnd
 
 Function un.onInit

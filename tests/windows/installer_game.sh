@@ -156,6 +156,8 @@ click_through() {  # title, process -> the wizard gone and the process ended, wi
             if [ "$WIZ_HEIGHT" -lt 150 ]; then
                 press "$id" Return
             else
+                # What the page's edit field shows, if it has one: the folder field.
+                windows_says field "$(xdotool getwindowname "$id")" >>"$work/fields"
                 # 138 and 23 pixels from the corner of a 497 x 361 wizard at 96 DPI
                 xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) \
                     $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
@@ -339,7 +341,11 @@ box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the
 windows_says close Keldro || fail "the game's window did not close"
 sleep 1  # the process, and its mutex, end after the window
 press "$box" r
+: >"$work/fields"
 click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
+# The folder field shows the folder as it is registered, with no backslash added at its end.
+grep -qx 'C:\\Program Files\\Keldro' "$work/fields" ||
+    fail "the folder field showed $(sort -u "$work/fields" | tr '\n' ' ')"
 wait "$installer"
 status=$?
 [ "$status" -eq 0 ] || fail "the upgrade after Retry ended with $status"
