@@ -7,8 +7,9 @@
 ; wants one, a desktop shortcut) that starts in the program's folder and plays in the player's own
 ; %LOCALAPPDATA%\Keldro (the game makes it and seeds it with the default hi.txt once, never
 ; overwriting it), and registers an uninstaller that removes the program and leaves every
-; player's table. Neither changes anything while the game runs: the player is asked to close it,
-; and /S (silent) ends with exit code 2 instead.
+; player's table. An earlier install is removed by its own uninstaller before the files are copied.
+; Neither changes anything while the game runs: the player is asked to close it, and /S (silent)
+; ends with exit code 2 instead.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -42,6 +43,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 The Keldro developers; GPL-
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 ; Started through its Start-menu entry by Explorer, the game runs as the player, not as the
@@ -74,6 +76,35 @@ FunctionEnd
 !insertmacro WAIT_FOR_GAME ""
 !insertmacro WAIT_FOR_GAME "un."
 
+; An earlier install, wherever it is, goes first with its own uninstaller, so that no file only it
+; had stays behind unlisted. Run in place (_?=) it is waited for and its exit code is its own; it
+; keeps the players' tables as ever. If it cannot go whole, nothing is copied and the installer
+; fails with exit code 3: a half-removed install is never reported as an upgrade.
+Function RemoveEarlier
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+  ${OrIfNot} ${FileExists} "$0\keldro.exe"
+    Return  ; none, or its folder is gone already
+  ${EndIf}
+  DetailPrint "Removing the earlier Keldro from $0"
+  StrCpy $1 "no uninstaller"
+  ${If} ${FileExists} "$0\uninstall.exe"
+    ClearErrors
+    ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+    ${IfThen} ${Errors} ${|} StrCpy $1 "not started" ${|}
+  ${EndIf}
+  ${If} $1 == 0
+  ${AndIfNot} ${FileExists} "$0\keldro.exe"
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+    Return
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "The Keldro installed in $0 could not be removed ($1). \
+Nothing was installed." /SD IDOK
+  SetErrorLevel 3
+  Quit
+FunctionEnd
+
 Function RunKeldro
   Exec '"$WINDIR\explorer.exe" "$SMPROGRAMS\Keldro.lnk"'
 FunctionEnd
@@ -82,12 +113,23 @@ Function .onInit
   SetRegView 64
   SetShellVarContext all
   Call WaitForGame
-  ; A folder read back from the registry, or typed, is shown without a trailing backslash.
+  Call TrimFolder
+FunctionEnd
+
+; The folder as it is registered and used: no trailing backslash.
+Function TrimFolder
   ${Do}
     StrCpy $0 "$INSTDIR" "" -1
     ${IfThen} $0 != "\" ${|} ${ExitDo} ${|}
     StrCpy $INSTDIR "$INSTDIR" -1
   ${Loop}
+FunctionEnd
+
+; The directory page adds a backslash to the folder it shows, even to one that has none (seen
+; under Wine with the registered folder), so the field is given the folder once more as it is.
+Function ShowFolder
+  Call TrimFolder
+  SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
 FunctionEnd
 
 Function un.onInit
@@ -100,6 +142,7 @@ Section "Keldro" SecGame
   SectionIn RO
   ; Once more: the game may have been started while the pages were shown.
   Call WaitForGame
+  Call RemoveEarlier
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"

@@ -5,23 +5,38 @@
 # into a fresh Wine prefix, the game started from its Start-menu entry, the window checked by its
 # pixels, a whole game played by clicks on the arrows, hi.txt in the player's own folder checked
 # byte for byte; an upgrade and an uninstall refused while the game runs, silent and by the
-# player's Cancel, an upgrade by the player's Retry once the game is closed; a table that Notepad
-# saved as UTF-16 read and saved; the window at 144 DPI on a laptop's screen, fitting and scaled,
-# enlarged and maximised; then the uninstall, silent and by Retry once the game is closed, which
-# must leave the player's table.
-#   installer_game.sh SETUP.EXE WINDOW_EXE
-# WINDOW_EXE is tests/windows/window/window.cpp built. Exits 77, saying why, when the installer
+# player's Cancel, an upgrade by the player's Retry once the game is closed, an upgrade over an
+# older version that leaves none of its files; a table that Notepad saved as UTF-16 read and
+# saved; the window at 144 DPI on a laptop's screen, fitting and scaled, enlarged and maximised;
+# then the uninstall, silent and by Retry once the game is closed, which must leave the player's
+# table.
+#   installer_game.sh SETUP.EXE WINDOW_EXE ZIP
+# WINDOW_EXE is tests/windows/window/window.cpp built; ZIP is the zip of the same version, from
+# which an older installer is made to upgrade from. Exits 77, saying why, when the installer
 # or a tool it needs is missing.
 set -u
 setup=${1:-}
 tool=${2:-}
+zip=${3:-}
 . "$(dirname "${BASH_SOURCE[0]}")/game_test.sh"
-windows_game_needs "$setup" installer Xvfb xdotool xprop import convert python3 iconv
+windows_game_needs "$setup" installer Xvfb xdotool xprop import convert python3 iconv unzip \
+    makensis
 [ -f "$tool" ] || skip "window.exe is not built"
+[ -f "$zip" ] || skip "no zip at '$zip' to make an older installer from"
 # A Windows desktop has Tahoma, the font Wine's dialogs name; Debian ships Wine's own in fonts-wine.
 [ -f "$WINE_FONTS/tahoma.ttf" ] || skip "Wine's fonts are missing (Debian package fonts-wine)"
 
 wine_scratch
+# An older version to upgrade from, with a file the current one no longer has: made from the zip's
+# folder while the test goes on.
+older=$work/keldro-0.9-setup.exe
+(
+    unzip -q "$zip" -d "$work/older" && stage=$(echo "$work"/older/keldro-*) &&
+        cp "$stage/qt.conf" "$stage/old-only.dll" &&
+        "$here/../../packaging/windows/make-installer.sh" "$stage" 0.9 "$older" \
+            "$here/../../resources/keldro.ico" '-XSetCompressor /FINAL zlib'
+) >"$work/older.log" 2>&1 &
+older_made=$!
 fail() {
     echo "FAIL: $*"
     [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null &&
@@ -46,6 +61,7 @@ echo "Installing $(basename "$setup") silently"
 win "$setup" /S >/dev/null || fail "the installer failed"
 program="$WINEPREFIX/drive_c/Program Files/Keldro"
 entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Keldro.lnk"
+desktop="$WINEPREFIX/drive_c/users/Public/Desktop/Keldro.lnk"
 for file in keldro.exe hi.txt uninstall.exe platforms/qwindows.dll; do
     [ -f "$program/$file" ] || fail "Program Files\\Keldro\\$file was not installed"
 done
@@ -140,6 +156,8 @@ click_through() {  # title, process -> the wizard gone and the process ended, wi
             if [ "$WIZ_HEIGHT" -lt 150 ]; then
                 press "$id" Return
             else
+                # What the page's edit field shows, if it has one: the folder field.
+                windows_says field "$(xdotool getwindowname "$id")" >>"$work/fields"
                 # 138 and 23 pixels from the corner of a 497 x 361 wizard at 96 DPI
                 xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) \
                     $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
@@ -323,7 +341,11 @@ box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the
 windows_says close Keldro || fail "the game's window did not close"
 sleep 1  # the process, and its mutex, end after the window
 press "$box" r
+: >"$work/fields"
 click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
+# The folder field shows the folder as it is registered, with no backslash added at its end.
+grep -qx 'C:\\Program Files\\Keldro' "$work/fields" ||
+    fail "the folder field showed $(sort -u "$work/fields" | tr '\n' ' ')"
 wait "$installer"
 status=$?
 [ "$status" -eq 0 ] || fail "the upgrade after Retry ended with $status"
@@ -337,10 +359,24 @@ find_window Keldro >/dev/null || fail "Finish, with Run Keldro ticked, started n
 "$wineserver" -k >/dev/null 2>&1
 sleep 0.5
 
-# Once the game is closed, the upgrade goes through and leaves exactly one version's files.
+# Once the game is closed, an upgrade over an older version whose files differ (one more DLL)
+# goes through and leaves exactly the new version's files, its registration and the table.
+wait "$older_made" || fail "the older installer could not be made: $(cat "$work/older.log")"
+win "$older" /S >/dev/null || fail "installing the older version failed"
+[ -f "$program/old-only.dll" ] && [ "$(registered_version)" = 0.9 ] ||
+    fail "the older version was not installed"
+mkdir -p "$(dirname "$desktop")" && cp "$entry" "$desktop"  # as if the player had chosen a desktop shortcut then
 win "$setup" /S >/dev/null || fail "the upgrade failed"
+[ ! -e "$program/old-only.dll" ] || fail "the upgrade left the older version's old-only.dll"
 [ "$(cd "$program" && find . -type f | sort)" = "$installed" ] ||
     fail "the upgrade left other files than one install's"
+[ "$(sums)" = "$before" ] || fail "the upgrade installed other files"
+[ "$(registered_version)" = "$version" ] || fail "the upgrade registered '$(registered_version)'"
+[ "$(win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
+    grep -ci keldro)" -eq 1 ] || fail "the upgrade left more than one uninstall entry"
+[ -f "$entry" ] || fail "the upgrade left no Start-menu entry"
+[ ! -e "$desktop" ] || fail "the silent upgrade, with no desktop shortcut chosen, left one"
+[ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
 
 # At 150 % (144 DPI) the window opens inside the free area, the board scaled evenly to fill its
 # width; enlarged to the whole free area, the board grows to its height and stays in the middle.

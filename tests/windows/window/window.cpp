@@ -14,6 +14,8 @@
 //                               that process has ended (within 2 minutes), its exit code: an
 //                               uninstaller runs on from a copy of itself, which only its window
 //                               leads to
+//   window.exe field TITLE      prints the text of its first edit field, as the player reads it
+//                               (nothing when it has none)
 #include <windows.h>
 
 #include <cstdio>
@@ -53,6 +55,34 @@ int Geometry(HWND window) {
     return 0;
 }
 
+int Field(HWND window) {
+    HWND field = nullptr;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            if (std::wcscmp(name, L"Edit") != 0 || !IsWindowVisible(child)) {
+                return TRUE;
+            }
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&field));
+    if (field == nullptr) {
+        return 0;
+    }
+    // Asked of the control itself: GetWindowText reads no other process's edit field.
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(field, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &length);
+    char utf8[4096] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("%s\n", utf8);
+    return 0;
+}
+
 // Waits up to 10 s for the window to reach the state asked for.
 bool Await(HWND window, bool (*done)(HWND)) {
     for (int i = 0; i < 100; ++i) {
@@ -67,7 +97,7 @@ bool Await(HWND window, bool (*done)(HWND)) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fputs("usage: window.exe geometry|maximize|close|exit-code TITLE\n", stderr);
+        std::fputs("usage: window.exe geometry|maximize|close|exit-code|field TITLE\n", stderr);
         return 2;
     }
     SetProcessDPIAware();
@@ -95,6 +125,9 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         return 0;
+    }
+    if (std::wcscmp(command, L"field") == 0) {
+        return Field(window);
     }
     if (std::wcscmp(command, L"exit-code") == 0) {
         DWORD id = 0;
