@@ -15,7 +15,7 @@ std::string ToBytes(const QString& text) {
 // Windows the ANSI code page, as Notepad's "ANSI"; elsewhere that is UTF-8 again.
 QString FromBytes(const std::string& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
-    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    const QByteArrayView view(bytes);
     QString text = utf8(view);
     return utf8.hasError() ? QString::fromLocal8Bit(view) : text;
 }

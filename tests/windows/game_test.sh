@@ -24,3 +24,15 @@ windows_game_needs() {
             skip "$tool is missing (packages xvfb, xdotool, unzip, imagemagick, python3)"
     done
 }
+
+shown() {  # title [seconds] -> whether a window of exactly that title is shown meanwhile
+    local id
+    for _ in $(seq $((${2:-30} * 5))); do
+        # xdotool matches names regardless of case; the case is what is checked here.
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
+        done
+        sleep 0.2
+    done
+    return 1
+}

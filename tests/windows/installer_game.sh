@@ -314,19 +314,9 @@ table='last,Jürgen 李\r\nZoë 🎲,7\r\nJürgen 李,12\r\nBlib,0'
     printf '\xff\xfe'
     printf "$table" | iconv -f UTF-8 -t UTF-16LE
 } >"$folder/hi.txt" || fail "cannot write the UTF-16 table"
-shown_exactly() {  # title tries -> whether a window of exactly that title, case included, shows
-    local id
-    for _ in $(seq "$2"); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-        done
-        sleep 0.2
-    done
-    return 1
-}
 start_entry
 wid=$(find_window Keldro) || fail "the game did not start with a UTF-16 table"
-! shown_exactly keldro 10 || fail "the game reported an error at the start with a UTF-16 table"
+! shown keldro 2 || fail "the game reported an error at the start with a UTF-16 table"
 play_out 0
 expected=$(printf "$table"'\r\n' | od -An -tx1)
 [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] ||

@@ -18,17 +18,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-shown() {  # title [seconds] -> whether a window of exactly that title is shown meanwhile
-    local id
-    for _ in $(seq $((${2:-30} * 5))); do
-        # xdotool matches names regardless of case; the case is what is checked here.
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-        done
-        sleep 0.2
-    done
-    return 1
-}
 
 start_xvfb || fail "Xvfb did not start"
 xpid=$XVFB_PID
