@@ -195,10 +195,12 @@ int PlayersIn(const std::vector<std::string>& lines) {
 }
 
 // A name the game lets into the file: the store's own rules, which must say exactly which names
-// read back as themselves from a player line and from the last-player line.
+// read back as themselves from a player line and from the last-player line. A NUL reads back in
+// its line, but makes the whole file no text.
 bool Storable(const std::string& name) {
     const bool storable = !hs::NameProblem(name);
-    bool readsBack = name.find_first_of("\r\n") == std::string::npos;
+    bool readsBack = name.find_first_of("\r\n") == std::string::npos &&
+                     name.find('\0') == std::string::npos;
     if (readsBack) {
         const auto player = hs::ParseLine(name + ",5");
         const auto last = hs::ParseLine(std::string(hs::kLastName) + "," + name);
