@@ -15,6 +15,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import game_process
 from game_process import start_game
 
 # How long a wait for the program may take: long, since a busy machine (a package build runs
@@ -51,14 +52,7 @@ pyatspi.Registry.registerEventListener(
 
 
 def pump(seconds=0.05):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.time() >= end:
-            return
-        time.sleep(0.01)
+    game_process.pump(seconds, 0.01)
 
 
 def wait_for(what, check, timeout=TIMEOUT):

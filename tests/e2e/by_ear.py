@@ -19,9 +19,9 @@ import subprocess
 import sys
 import time
 
-from gi.repository import GLib
 
 from game_draws import Draws
+import game_process
 from game_process import start_game
 
 REACTION = 0.4  # from hearing the number to the key
@@ -137,15 +137,7 @@ draws = Draws(turn)
 
 
 def pump(seconds=0.0):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        read_log()
-        if time.time() >= end:
-            return
-        time.sleep(0.005)
+    game_process.pump(seconds, 0.005, read_log)
 
 
 def key(*names):

@@ -6,6 +6,9 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
+
+from gi.repository import GLib
 
 TABLE = b"last,Eve\r\nAnn,30\r\nEve,0\r\n"
 
@@ -25,3 +28,17 @@ def start_game(exe, table=TABLE):
         shutil.rmtree(work, ignore_errors=True)
 
     return program, work
+
+
+def pump(seconds, step, between=None):
+    """Runs the bus's pending events, and `between` after each round, for `seconds`."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if between:
+            between()
+        if time.time() >= end:
+            return
+        time.sleep(step)

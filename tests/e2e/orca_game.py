@@ -14,9 +14,9 @@ import subprocess
 import sys
 import time
 
-from gi.repository import GLib
 
 from game_draws import Draws
+import game_process
 from game_process import start_game
 
 TIMEOUT = 10.0
@@ -65,15 +65,7 @@ draws = Draws(4)  # the turn a screen reader gets at start
 
 
 def pump(seconds=0.05):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        read_speech()
-        if time.time() >= end:
-            return
-        time.sleep(0.01)
+    game_process.pump(seconds, 0.01, read_speech)
 
 
 def heard(pattern, since):
