@@ -70,10 +70,10 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 void TfKeldro::mGameExitClick(QObject*) {
     if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
         PauseForScreenReader();
-        const MsgButton answer = MessageDlg(
-            QStringLiteral("Keldro highscores"),
-            QStringLiteral("Do you want to save your score before exiting the program ?"),
-            MsgKind::Warning, mbYes | mbNo, mbYes);
+        const MsgButton answer =
+            MessageDlg(tr("Keldro highscores"),
+                       tr("Do you want to save your score before exiting the program ?"),
+                       MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
             // The score as answered: the clock runs on under a warning about the name.
             const std::int32_t score = Game.Score;

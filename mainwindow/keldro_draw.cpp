@@ -105,14 +105,14 @@ void TfKeldro::DrawClock() {
 void TfKeldro::DrawStart() {
     switch (Game.Phase) {
         case TPhase::Running:
-            btStart->setText(kPauseCaption);
+            btStart->setText(tr(kPauseCaption));
             break;
         case TPhase::Paused:
-            btStart->setText(kResumeCaption);
+            btStart->setText(tr(kResumeCaption));
             break;
         case TPhase::SetUp:
         case TPhase::Over:
-            btStart->setText(kStartCaption);
+            btStart->setText(tr(kStartCaption));
             break;
     }
     btStart->setEnabled(Game.Phase != TPhase::Over);

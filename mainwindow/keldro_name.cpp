@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+#include <QCoreApplication>
+
 #include "highscores/highscore_file.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
@@ -13,9 +15,9 @@ namespace {
 void RefuseName(TfKeldro& f, const std::string& problem) {
     const QString typed = f.edName->text();
     f.edName->setText(FromBytes(f.Game.PlayerName));
-    MessageDlg(QStringLiteral("Player name"),
-               QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
-                   .arg(typed, FromBytes(problem)),
+    MessageDlg(TfKeldro::tr("Player name"),
+               TfKeldro::tr("The name \"%1\" cannot be kept in the highscore table: %2.")
+                   .arg(typed, QCoreApplication::translate(hs::kMessageContext, problem.c_str())),
                MsgKind::Warning, mbOK, mbOK);
 }
 

@@ -73,8 +73,7 @@ void TfKeldro::ShowDrop(const TDrop& drop) {
     if (Accessible) {
         Accessible->GameOver(Game.Score, FromBytes(Game.Best));
     }
-    MessageDlg(QStringLiteral("Game over"),
-               QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+    MessageDlg(tr("Game over"), tr("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
     // The button shows the game over only now, and even when the save fails: the clock must
     // never run with no column open.

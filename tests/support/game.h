@@ -10,6 +10,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "mainwindow/translations.h"
 #include "support/boxes.h"
 #include "support/workdir.h"
 
@@ -21,6 +22,10 @@ public:
         if (writeTable) {
             dir.write(QStringLiteral("hi.txt"), table);
         }
+        // As at start-up: the catalogues first. The tests run in English, whatever the
+        // desktop's language, unless KELDRO_TEST_LANGUAGE names another one.
+        const QString language = qEnvironmentVariable("KELDRO_TEST_LANGUAGE");
+        InstallTranslations(QLocale(language.isEmpty() ? QStringLiteral("en") : language));
         CreateWindows();
     }
     ~GameFixture() { DestroyWindows(); }
