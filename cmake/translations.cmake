@@ -29,3 +29,8 @@ qt_add_lrelease(keldro_core TS_FILES ${KELDRO_TS_FILES} ${KELDRO_PLURALS_TS_FILE
 # Named "keldro_i18n" for Q_INIT_RESOURCE.
 qt_add_resources(keldro_core keldro_i18n PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR}
                  FILES ${KELDRO_QM_FILES})
+
+# The sources lupdate reads, for the check that the catalogues are complete (tests/translations).
+list(JOIN KELDRO_TR_SOURCES "\n" sources)
+set(KELDRO_TR_SOURCES_FILE ${CMAKE_CURRENT_BINARY_DIR}/translated_sources.txt)
+file(CONFIGURE OUTPUT ${KELDRO_TR_SOURCES_FILE} CONTENT "${sources}\n")
