@@ -23,9 +23,17 @@ public:
             dir.write(QStringLiteral("hi.txt"), table);
         }
         // As at start-up: the catalogues first. The tests run in English, whatever the
-        // desktop's language, unless KELDRO_TEST_LANGUAGE names another one.
+        // desktop's language, unless KELDRO_TEST_LANGUAGE names another one or
+        // KELDRO_TEST_CATALOGUE a catalogue file.
+        const QString catalogue = qEnvironmentVariable("KELDRO_TEST_CATALOGUE");
         const QString language = qEnvironmentVariable("KELDRO_TEST_LANGUAGE");
-        InstallTranslations(QLocale(language.isEmpty() ? QStringLiteral("en") : language));
+        if (!catalogue.isEmpty()) {
+            if (!InstallCatalogueFile(catalogue)) {
+                qFatal("cannot read the catalogue %s", qPrintable(catalogue));
+            }
+        } else {
+            InstallTranslations(QLocale(language.isEmpty() ? QStringLiteral("en") : language));
+        }
         CreateWindows();
     }
     ~GameFixture() { DestroyWindows(); }
