@@ -16,5 +16,5 @@ list=$(dirname "$stage")/uninstall-$(basename "$stage").nsh
     (cd "$stage" && find . -mindepth 1 -type d | sort -r) |
         sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 } >"$list"
-makensis -V2 -NOCD "$@" -DVERSION="$version" -DSTAGE="$stage" -DSTAGE_LIST="$list" \
+makensis -V2 -NOCD -INPUTCHARSET UTF8 "$@" -DVERSION="$version" -DSTAGE="$stage" -DSTAGE_LIST="$list" \
     -DOUTFILE="$outfile" -DICON="$icon" "$here/keldro.nsi"
