@@ -40,10 +40,12 @@ QString InstallTranslations(const QLocale& locale) {
     QCoreApplication::installTranslator(&Program());
     const QString language = Program().language().section(QLatin1Char('_'), 0, 0);
     // Qt's own buttons in the same language: on Linux from the system's Qt translations, on
-    // Windows from the folder beside the program (qt.conf makes it Qt's prefix).
+    // Windows from the folder beside the program (qt.conf makes it Qt's prefix), where
+    // windeployqt puts the catalogue of all of Qt's modules instead.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (language != QLatin1String("en") &&
-        QtOwn().load(QStringLiteral("qtbase_") + language,
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        (QtOwn().load(QStringLiteral("qtbase_") + language, folder) ||
+         QtOwn().load(QStringLiteral("qt_") + language, folder))) {
         QCoreApplication::installTranslator(&QtOwn());
     }
     return language;
