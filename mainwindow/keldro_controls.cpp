@@ -31,6 +31,9 @@ void TfKeldro::mGameNewClick(QObject*) {
 
 void TfKeldro::btStartClick(QObject*) {
     Game.StartOrPause();
+    if (!Game.ClockRuns()) {
+        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
+    }
     DrawClock();
     DrawStart();
     if (Accessible) {

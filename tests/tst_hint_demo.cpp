@@ -23,6 +23,7 @@ private slots:
     void demoDropsIntoTheStrategysColumnOnTheClock();
     void demoStopsAtAnyKeyOrClick_data();
     void demoStopsAtAnyKeyOrClick();
+    void demoEndsWhenTheGameIsPausedAnotherWay();
     void demoAfterAGameOverStartsANewOne();
     void demoScoreIsNobodys();
     void demoPlayedGameAsksNothingAtExit();
@@ -214,6 +215,19 @@ void HintDemoTest::demoStopsAtAnyKeyOrClick() {
     QCOMPARE(w.Game.Columns[1].Count, expected.Count);
     QCOMPARE(w.Game.Columns[1].Total, expected.Total);
     QVERIFY(!w.DemoPlays);
+}
+
+void HintDemoTest::demoEndsWhenTheGameIsPausedAnotherWay() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    w.mGameDemo->trigger();
+    QVERIFY(w.DemoPlays);
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    QCOMPARE(w.Game.Phase, TPhase::Paused);
+    QVERIFY(!w.DemoPlays);
+    QCOMPARE(w.windowTitle(), "Keldro");
 }
 
 void HintDemoTest::demoAfterAGameOverStartsANewOne() {
