@@ -40,6 +40,14 @@ QString Marker(int column) {
                       : QStringLiteral("Column marker over column %1").arg(column + 1);
 }
 
+QString HintStar(int c) {
+    return QStringLiteral("Hint: column %1").arg(c + 1);
+}
+
+QString Hint(int c) {
+    return QStringLiteral("hint: column %1").arg(c + 1);
+}
+
 QString Arrow(int c) {
     return QStringLiteral("Drop into column %1").arg(c + 1);
 }
@@ -99,6 +107,8 @@ QString KeysHelp() {
         "Ctrl+1 to Ctrl+4: that column's total, blibs and strikes\r\n"
         "F5: each column's total and blibs, and the turn length\r\n"
         "F2: the name box\r\n"
+        "H: a hint, the column the game would choose\r\n"
+        "D: a demo, the game plays itself until a key or click\r\n"
         "F1: these keys");
 }
 
@@ -352,6 +362,19 @@ void AccessibleBoard::Say(QString text) {
         announcer_ = new TAnnouncer(pieces_.board);
     }
     announcer_->announce(text);
+}
+
+void AccessibleBoard::TellHint(TShape* star, std::function<int()> column) {
+    Tell(star, QAccessible::Graphic, [column = std::move(column)](QAccessible::Text t) {
+        const int c = column();
+        return t == QAccessible::Name && c >= 0 ? board_text::HintStar(c) : QString();
+    });
+}
+
+void AccessibleBoard::SayHint(int c) {
+    if (QAccessible::isActive()) {
+        Say(board_text::Hint(c));
+    }
 }
 
 QString AccessibleBoard::LastSaid() const {

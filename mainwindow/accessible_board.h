@@ -25,6 +25,9 @@ QString StrikeBar(int c, int strikes);
 // `column` is -1 while no column is marked: before the first draw.
 QString NextBlib(int number, int column);
 QString Marker(int column);
+// The star of a hint over column c, and what is said when the hint is asked for.
+QString HintStar(int c);
+QString Hint(int c);
 QString Arrow(int c);
 QString ArrowDescription(int c);
 // The k-th blib from the bottom (k from 1) of column c.
@@ -108,6 +111,10 @@ public:
     void SayNameBox();
     // The player the name box chose, said in place of the new game that follows.
     void PlayerChosen(const QString& name, std::int32_t best);
+    // The hint's star, told as the column it marks (`column` gives it, -1 for none), and the
+    // hint said.
+    void TellHint(TShape* star, std::function<int()> column);
+    void SayHint(int c);
     // The last message said.
     QString LastSaid() const;
 

@@ -14,6 +14,9 @@
 
 void TfKeldro::mGameNewClick(QObject*) {
     Game.NewGame();
+    DemoGame = DemoPlays;  // a demo started from a game that was over
+    HintColumn = -1;
+    DrawHint();
     DrawClock();
     for (int c = 0; c < kColumns; ++c) {
         DrawColumn(c);
@@ -28,6 +31,9 @@ void TfKeldro::mGameNewClick(QObject*) {
 
 void TfKeldro::btStartClick(QObject*) {
     Game.StartOrPause();
+    if (!Game.ClockRuns()) {
+        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
+    }
     DrawClock();
     DrawStart();
     if (Accessible) {
@@ -68,7 +74,7 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
+    if (!Game.ScoreSaved && !DemoGame && Game.Score > rtl::StrToInt(Game.Best)) {
         PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),

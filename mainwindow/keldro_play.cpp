@@ -19,6 +19,9 @@ void TfKeldro::tiKeldroTimer(QObject*) {
             DrawClock();  // nothing to draw a column from; the game is over
             return;
         }
+        SteerDemo();
+        HintColumn = -1;  // it was for the blib that this draw replaced
+        DrawHint();
         DrawMarker();
         BoardChanged();
         if (Accessible) {
@@ -51,6 +54,8 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 }
 
 void TfKeldro::ShowDrop(const TDrop& drop) {
+    HintColumn = -1;
+    DrawHint();
     DrawMarker();
     // A blib that stays is the one new piece of its column; any other drop empties it.
     if (drop.outcome.emptied || drop.outcome.closed) {
@@ -70,6 +75,16 @@ void TfKeldro::ShowDrop(const TDrop& drop) {
         return;
     }
     DrawClock();
+    if (DemoGame) {
+        // A demo's score is nobody's: nothing is saved and the best stays.
+        StopDemo();
+        MessageDlg(QStringLiteral("Game over"),
+                   QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+                   mbOK);
+        Game.ScoreSaved = true;
+        DrawStart();
+        return;
+    }
     if (Accessible) {
         Accessible->GameOver(Game.Score, FromBytes(Game.Best));
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "game/strategy.h"
 #include "mainwindow/accessible_board.h"
 #include "platform/announcer.h"
 #include "support/game.h"
@@ -117,6 +118,8 @@ private slots:
     void gameOverWaitsForTheWindow_data();
     void gameOverWaitsForTheWindow();
     void keysSayTheStateAndReachTheNameBox();
+    void hintIsToldAndSaid();
+    void demoDrawsAreSaidAsInAGame();
 };
 
 void ToldEventsTest::initTestCase() {
@@ -446,6 +449,52 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     QTest::keyClick(w.edName, Qt::Key_F5);
     QCOMPARE(Said().size(), 2);
     QCOMPARE(w.edName->text(), "Ann");
+}
+
+// H marks the strategy's column with a star of its own: the tree tells the star, the screen
+// reader hears the column, and the next drop takes the star away.
+void ToldEventsTest::hintIsToldAndSaid() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowIntroduced(w);
+    w.btStartClick(w.btStart);
+    game.tick();
+    Log().clear();
+    w.btStart->setFocus();
+    QTest::keyClick(w.btStart, Qt::Key_H);
+    const int c = ChooseColumn(ViewOf(w.Game));
+    QCOMPARE(ShapeTexts(w), QStringList({"shHint:name"}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.shHint)->text(QAccessible::Name),
+             QStringLiteral("Hint: column %1").arg(c + 1));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.shHint)->role(), QAccessible::Graphic);
+    QVERIFY(Told(w.shHint, QAccessible::ObjectShow));
+    QCOMPARE(Said(), QStringList({QStringLiteral("hint: column %1").arg(c + 1)}));
+    QCOMPARE(w.Accessible->LastSaid(), QStringLiteral("hint: column %1").arg(c + 1));
+    Log().clear();
+    w.ArrowDown(c);
+    QVERIFY(Told(w.shHint, QAccessible::ObjectHide));
+    QVERIFY(ShapeTexts(w).contains("shHint:name"));
+}
+
+// The demo's draws are said as the clock's are, with the column the demo drops into.
+void ToldEventsTest::demoDrawsAreSaidAsInAGame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowIntroduced(w);
+    w.Game.Interval = 1000;
+    w.mGameDemo->trigger();
+    for (int turn = 0; turn < 5; ++turn) {
+        Log().clear();
+        game.tick();
+        QCOMPARE(w.Game.NextColumn, ChooseColumn(ViewOf(w.Game)));
+        QVERIFY2(!Said().isEmpty() && Said().last().startsWith(DrawText(w)),
+                 qPrintable(Said().join(" | ")));
+        game.tick(9);
+    }
+    QTest::keyClick(w.btStart, Qt::Key_Space);
+    QVERIFY(!w.DemoPlays);
+    // After what the last drop did, if anything.
+    QVERIFY2(w.Accessible->LastSaid().endsWith("Paused"), qPrintable(w.Accessible->LastSaid()));
 }
 
 QTEST_MAIN(ToldEventsTest)
