@@ -43,6 +43,10 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n"
 export KELDRO_UIA_LOG="Z:$calls"
 : >"$calls"
 
+# The screen reader runs before the game starts: Wine shows a program the flag as it stood when
+# the program first read it.
+"${norandom[@]}" "$wine" "$client" --screen-reader on </dev/null >/dev/null 2>&1 ||
+    fail "client.exe could not set the screen reader flag"
 (cd "$folder" && exec "${norandom[@]}" "$wine" keldro.exe </dev/null >/dev/null 2>&1) &
 game=$!
 window=$("${norandom[@]}" "$wine" "$client" Keldro </dev/null 2>/dev/null | tr -d '\r') ||
