@@ -379,6 +379,25 @@ if screen_reader:
     press(button)
     caption("Pause")
 
+# A menu opened over the running game, as the high-score dialog.
+settings = next(n for n in children(menu_bar) if role(n) == "menu item" and n.name == "Settings")
+scores_item = menu_item("Settings", "Highscores ...")
+press(settings, "ShowMenu", opens_box=True)
+wait_for("the Settings menu", lambda: showing(scores_item))
+mark = len(heard)
+pump(1.0)
+ran_on = time_told(mark)
+behind = button.name
+press(settings, "ShowMenu", opens_box=True)
+wait_for("the Settings menu to close", lambda: not showing(scores_item))
+if screen_reader:
+    if behind != "Resume" or ran_on:
+        fail("behind the menu the button reads %r and the time went on %s" % (behind, ran_on))
+    press(button)
+    caption("Pause")
+elif behind != "Pause" or len(ran_on) < 5:
+    fail("behind the menu the button reads %r and the time showed only %s" % (behind, ran_on))
+
 # A key pressed just after the clock dropped a blib: it drops one more, unless a screen reader
 # runs, for whose player it came too late.
 if xdotool:
