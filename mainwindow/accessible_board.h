@@ -142,5 +142,6 @@ private:
     bool introduced_ = false;
     bool played_ = false;  // a game of this run has been started
     QString player_;       // said when the new game is set up
-    QMetaObject::Connection readerWatch_;  // a screen reader that starts is introduced to
+    // A screen reader that starts is introduced to.
+    QMetaObject::Connection readerWatch_;
 };

@@ -73,9 +73,9 @@ public:
         connect(launched, &QDBusServiceWatcher::serviceRegistered, this,
                 &AtSpiScreenReader::AskStatus);
         // Asked only of a bus that runs: a call would start one.
-        Call(session_, QDBusMessage::createMethodCall(kDBus, kDBusPath, kDBus,
-                                                      QStringLiteral("NameHasOwner"))
-                           << kBusService,
+        Call(session_,
+             QDBusMessage::createMethodCall(kDBus, kDBusPath, kDBus, QStringLiteral("NameHasOwner"))
+                 << kBusService,
              [this](const QDBusMessage& reply) {
                  if (reply.arguments().value(0).toBool()) {
                      AskStatus();
@@ -150,7 +150,8 @@ private:
                  if (!bus_.isConnected()) {
                      return;
                  }
-                 for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"}) {
+                 for (const char* signal :
+                      {"EventListenerRegistered", "EventListenerDeregistered"}) {
                      bus_.connect(kRegistry, kRegistryPath, kRegistry, QString::fromLatin1(signal),
                                   this, SLOT(ListenersChanged(QDBusMessage)));
                  }
@@ -239,8 +240,8 @@ private:
     bool switchOn_ = false;  // ScreenReaderEnabled
     bool enabled_ = false;   // IsEnabled
     bool opening_ = false;
-    int asked_ = 0;             // the latest question to the registry; older answers are stale
-    QSet<QString> listeners_;   // the connections listening, as the registry last said
+    int asked_ = 0;               // the latest question to the registry; older answers are stale
+    QSet<QString> listeners_;     // the connections listening, as the registry last said
     QHash<QString, bool> known_;  // connection: whether it is a screen reader's
 };
 

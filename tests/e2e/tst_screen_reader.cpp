@@ -197,7 +197,8 @@ void ScreenReaderTest::treeReadByAnotherClientPlaysTheRules() {
     QCOMPARE(blibs(), 1);
     QTest::keyClick(w.btStart, Qt::Key_4);
     QTRY_COMPARE(blibs(), 2);  // Qt's bridge hands each key to the bus's listeners first
-    for (const QString& what : {QStringLiteral("Settings menu"), QStringLiteral("high-score dialog")}) {
+    for (const QString& what :
+         {QStringLiteral("Settings menu"), QStringLiteral("high-score dialog")}) {
         w.mGameNew->trigger();
         const SeenBehind seen = OpenOverRunningGame(game, what);
         QVERIFY(seen.opened);

@@ -25,9 +25,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     const bool reader = argc == 2;
     if (argc != 2 && !(argc == 3 && std::wcscmp(argv[2], L"--no-screen-reader") == 0)) {
-        std::fputs("usage: client.exe TITLE [--no-screen-reader]\n"
-                   "       client.exe --screen-reader on|off\n",
-                   stderr);
+        std::fputs(
+            "usage: client.exe TITLE [--no-screen-reader]\n"
+            "       client.exe --screen-reader on|off\n",
+            stderr);
         return 2;
     }
     HWND window = nullptr;
