@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscores_dialog.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include "highscores/table_edits.h"
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
+#include "platform/screen_reader.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -174,7 +174,7 @@ void TfHighScores::btResetClick(QObject*) {
 }
 
 void TfHighScores::Say(const QString& text) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     if (Announcer == nullptr) {

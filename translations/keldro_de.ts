@@ -258,6 +258,18 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <source>No more column available: End of game!</source>
         <translation>Keine Spalte mehr verfügbar: Das Spiel ist zu Ende!</translation>
     </message>
+    <message>
+        <source>%1 - demo</source>
+        <translation>%1 - Demo</translation>
+    </message>
+    <message>
+        <source>Demo</source>
+        <translation>Demo</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Tipp</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>
@@ -322,20 +334,8 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <translation>Spalte %1 geschlossen</translation>
     </message>
     <message>
-        <source>point in column %1, score %2</source>
-        <translation>Punkt in Spalte %1, %2 Punkte</translation>
-    </message>
-    <message>
-        <source>strike %1 in column %2</source>
-        <translation>Fehler %1 in Spalte %2</translation>
-    </message>
-    <message>
         <source>too late, %1 fell into %2</source>
         <translation>zu spät, %1 fiel in %2</translation>
-    </message>
-    <message>
-        <source>Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
-        <translation>Tasten: Leertaste startet und pausiert, 1 bis 4 lassen den Blib fallen, F5 sagt das Spielfeld, F1 alle Tasten</translation>
     </message>
     <message>
         <source>Turns of %1 seconds for a screen reader, Settings, Time interval changes them. </source>
@@ -366,21 +366,6 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <translation>Spielende, %1 Punkte, Bestwert %2</translation>
     </message>
     <message>
-        <source>For a new game: Game, New, or Control N</source>
-        <translation>Für ein neues Spiel: Spiel, Neu, oder Steuerung N</translation>
-    </message>
-    <message>
-        <source>Name box: %1</source>
-        <translation>Namensfeld: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>column %1: total %2, %n blib(s), strikes %3</source>
-        <translation>
-            <numerusform>Spalte %1: Summe %2, %n Blib, Fehler %3</numerusform>
-            <numerusform>Spalte %1: Summe %2, %n Blibs, Fehler %3</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>%1 in %2</source>
         <translation>%1 mit %2</translation>
     </message>
@@ -400,39 +385,86 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <source>nothing drawn yet</source>
         <translation>noch nichts gezogen</translation>
     </message>
-    <message>
-        <source>Space: start, pause or resume the game</source>
-        <translation>Leertaste: Spiel starten, pausieren oder fortsetzen</translation>
-    </message>
-    <message>
-        <source>1 to 4: drop the blib into that column</source>
-        <translation>1 bis 4: den Blib in diese Spalte fallen lassen</translation>
-    </message>
-    <message>
-        <source>F6: the blib and its column again</source>
-        <translation>F6: der Blib und seine Spalte noch einmal</translation>
-    </message>
-    <message>
-        <source>Ctrl+1 to Ctrl+4: that column&apos;s total, blibs and strikes</source>
-        <translation>Strg+1 bis Strg+4: Summe, Blibs und Fehler dieser Spalte</translation>
-    </message>
-    <message>
-        <source>F5: each column&apos;s total and blibs, and the turn length</source>
-        <translation>F5: Summe und Blibs jeder Spalte und die Zuglänge</translation>
-    </message>
-    <message>
-        <source>F2: the name box</source>
-        <translation>F2: das Namensfeld</translation>
-    </message>
-    <message>
-        <source>F1: these keys</source>
-        <translation>F1: diese Tasten</translation>
-    </message>
     <message numerus="yes">
         <source>%1, %n second(s)</source>
         <translation>
             <numerusform>%1, %n Sekunde</numerusform>
             <numerusform>%1, %n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hint: column %1</source>
+        <translation>Tipp: Spalte %1</translation>
+    </message>
+    <message>
+        <source>hint, column %1</source>
+        <translation>Tipp, Spalte %1</translation>
+    </message>
+    <message>
+        <source>Column %1 closed</source>
+        <translation>Spalte %1 geschlossen</translation>
+    </message>
+    <message>
+        <source>Point in column %1, score %2</source>
+        <translation>Punkt in Spalte %1, %2 Punkte</translation>
+    </message>
+    <message>
+        <source>Strike %1 in column %2</source>
+        <translation>Fehler %1 in Spalte %2</translation>
+    </message>
+    <message>
+        <source>Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
+        <translation>Tasten. Leertaste startet und pausiert, 1 bis 4 lassen den Blib fallen, F5 sagt das Spielfeld, F1 alle Tasten</translation>
+    </message>
+    <message>
+        <source>Space starts, pauses or resumes the game</source>
+        <translation>Leertaste startet, pausiert oder setzt das Spiel fort</translation>
+    </message>
+    <message>
+        <source>1 to 4 drop the blib into that column</source>
+        <translation>1 bis 4 lassen den Blib in diese Spalte fallen</translation>
+    </message>
+    <message>
+        <source>F6 says the blib and its column again</source>
+        <translation>F6 sagt den Blib und seine Spalte noch einmal</translation>
+    </message>
+    <message>
+        <source>Ctrl+1 to Ctrl+4 say that column&apos;s total, blibs and strikes</source>
+        <translation>Strg+1 bis Strg+4 sagen Summe, Blibs und Fehler dieser Spalte</translation>
+    </message>
+    <message>
+        <source>F5 says each column&apos;s total and blibs, and the turn length</source>
+        <translation>F5 sagt Summe und Blibs jeder Spalte und die Zuglänge</translation>
+    </message>
+    <message>
+        <source>F2 goes to the name box</source>
+        <translation>F2 geht in das Namensfeld</translation>
+    </message>
+    <message>
+        <source>H gives a hint, the column the game would choose</source>
+        <translation>H gibt einen Tipp, die Spalte, die das Spiel wählen würde</translation>
+    </message>
+    <message>
+        <source>D plays a demo, the game plays itself until a key or click</source>
+        <translation>D spielt eine Demo, das Spiel spielt sich selbst bis zu einer Taste oder einem Klick</translation>
+    </message>
+    <message>
+        <source>F1 shows these keys</source>
+        <translation>F1 zeigt diese Tasten</translation>
+    </message>
+    <message>
+        <source>For a new game, Game, New, or Control N</source>
+        <translation>Neues Spiel mit Spiel, Neu, oder Steuerung N</translation>
+    </message>
+    <message>
+        <source>Name box, %1</source>
+        <translation>Namensfeld, %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>column %1, total %2, %n blib(s), strikes %3</source>
+        <translation>
+            <numerusform>Spalte %1, Summe %2, %n Blib, Fehler %3</numerusform>
+            <numerusform>Spalte %1, Summe %2, %n Blibs, Fehler %3</numerusform>
         </translation>
     </message>
 </context>

@@ -258,6 +258,18 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <source>No more column available: End of game!</source>
         <translation>Plus aucune colonne disponible&#xa0;: fin de la partie&#xa0;!</translation>
     </message>
+    <message>
+        <source>%1 - demo</source>
+        <translation>%1 - démo</translation>
+    </message>
+    <message>
+        <source>Demo</source>
+        <translation>Démo</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Conseil</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>
@@ -322,20 +334,8 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <translation>colonne %1 fermée</translation>
     </message>
     <message>
-        <source>point in column %1, score %2</source>
-        <translation>point dans la colonne %1, score %2</translation>
-    </message>
-    <message>
-        <source>strike %1 in column %2</source>
-        <translation>faute %1 dans la colonne %2</translation>
-    </message>
-    <message>
         <source>too late, %1 fell into %2</source>
         <translation>trop tard, %1 est tombé dans %2</translation>
-    </message>
-    <message>
-        <source>Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
-        <translation>Touches&#xa0;: Espace démarre et met en pause, 1 à 4 lâchent le blib, F5 décrit le plateau, F1 toutes les touches</translation>
     </message>
     <message>
         <source>Turns of %1 seconds for a screen reader, Settings, Time interval changes them. </source>
@@ -366,21 +366,6 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <translation>Partie terminée, score %1, record %2</translation>
     </message>
     <message>
-        <source>For a new game: Game, New, or Control N</source>
-        <translation>Pour une nouvelle partie&#xa0;: Jeu, Nouveau, ou Contrôle N</translation>
-    </message>
-    <message>
-        <source>Name box: %1</source>
-        <translation>Zone du nom&#xa0;: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>column %1: total %2, %n blib(s), strikes %3</source>
-        <translation>
-            <numerusform>colonne %1&#xa0;: total %2, %n blib, fautes %3</numerusform>
-            <numerusform>colonne %1&#xa0;: total %2, %n blibs, fautes %3</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>%1 in %2</source>
         <translation>%1 en %2</translation>
     </message>
@@ -400,39 +385,86 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <source>nothing drawn yet</source>
         <translation>rien de tiré pour l’instant</translation>
     </message>
-    <message>
-        <source>Space: start, pause or resume the game</source>
-        <translation>Espace&#xa0;: démarrer, mettre en pause ou reprendre la partie</translation>
-    </message>
-    <message>
-        <source>1 to 4: drop the blib into that column</source>
-        <translation>1 à 4&#xa0;: lâcher le blib dans cette colonne</translation>
-    </message>
-    <message>
-        <source>F6: the blib and its column again</source>
-        <translation>F6&#xa0;: le blib et sa colonne, à nouveau</translation>
-    </message>
-    <message>
-        <source>Ctrl+1 to Ctrl+4: that column&apos;s total, blibs and strikes</source>
-        <translation>Ctrl+1 à Ctrl+4&#xa0;: total, blibs et fautes de cette colonne</translation>
-    </message>
-    <message>
-        <source>F5: each column&apos;s total and blibs, and the turn length</source>
-        <translation>F5&#xa0;: total et blibs de chaque colonne, et la durée du tour</translation>
-    </message>
-    <message>
-        <source>F2: the name box</source>
-        <translation>F2&#xa0;: la zone du nom</translation>
-    </message>
-    <message>
-        <source>F1: these keys</source>
-        <translation>F1&#xa0;: ces touches</translation>
-    </message>
     <message numerus="yes">
         <source>%1, %n second(s)</source>
         <translation>
             <numerusform>%1, %n seconde</numerusform>
             <numerusform>%1, %n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hint: column %1</source>
+        <translation>Conseil&#xa0;: colonne %1</translation>
+    </message>
+    <message>
+        <source>hint, column %1</source>
+        <translation>conseil, colonne %1</translation>
+    </message>
+    <message>
+        <source>Column %1 closed</source>
+        <translation>Colonne %1 fermée</translation>
+    </message>
+    <message>
+        <source>Point in column %1, score %2</source>
+        <translation>Point dans la colonne %1, score %2</translation>
+    </message>
+    <message>
+        <source>Strike %1 in column %2</source>
+        <translation>Faute %1 dans la colonne %2</translation>
+    </message>
+    <message>
+        <source>Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
+        <translation>Touches. Espace démarre et met en pause, 1 à 4 lâchent le blib, F5 décrit le plateau, F1 toutes les touches</translation>
+    </message>
+    <message>
+        <source>Space starts, pauses or resumes the game</source>
+        <translation>Espace démarre, met en pause ou reprend la partie</translation>
+    </message>
+    <message>
+        <source>1 to 4 drop the blib into that column</source>
+        <translation>1 à 4 lâchent le blib dans cette colonne</translation>
+    </message>
+    <message>
+        <source>F6 says the blib and its column again</source>
+        <translation>F6 redit le blib et sa colonne</translation>
+    </message>
+    <message>
+        <source>Ctrl+1 to Ctrl+4 say that column&apos;s total, blibs and strikes</source>
+        <translation>Ctrl+1 à Ctrl+4 disent le total, les blibs et les fautes de cette colonne</translation>
+    </message>
+    <message>
+        <source>F5 says each column&apos;s total and blibs, and the turn length</source>
+        <translation>F5 dit le total et les blibs de chaque colonne, et la durée du tour</translation>
+    </message>
+    <message>
+        <source>F2 goes to the name box</source>
+        <translation>F2 va dans la zone du nom</translation>
+    </message>
+    <message>
+        <source>H gives a hint, the column the game would choose</source>
+        <translation>H donne un conseil, la colonne que le jeu choisirait</translation>
+    </message>
+    <message>
+        <source>D plays a demo, the game plays itself until a key or click</source>
+        <translation>D joue une démo, le jeu joue seul jusqu’à une touche ou un clic</translation>
+    </message>
+    <message>
+        <source>F1 shows these keys</source>
+        <translation>F1 montre ces touches</translation>
+    </message>
+    <message>
+        <source>For a new game, Game, New, or Control N</source>
+        <translation>Pour une nouvelle partie, Jeu, Nouveau, ou Contrôle N</translation>
+    </message>
+    <message>
+        <source>Name box, %1</source>
+        <translation>Zone du nom, %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>column %1, total %2, %n blib(s), strikes %3</source>
+        <translation>
+            <numerusform>colonne %1, total %2, %n blib, fautes %3</numerusform>
+            <numerusform>colonne %1, total %2, %n blibs, fautes %3</numerusform>
         </translation>
     </message>
 </context>

@@ -260,7 +260,7 @@ try:
                     "windowfocus", "--sync"], check=True, timeout=TIMEOUT)
     first = tr("board_text", "Turns of %1 seconds for a screen reader, Settings, Time interval "
                              "changes them. ", 4) + tr(
-        "board_text", "Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, "
+        "board_text", "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, "
                       "F1 all keys")
     wait_for("the first message %r" % first, lambda: any(s[2] == first for s in said) or any(
         n.name == first for n in walk(main) if role(n) == "label"))

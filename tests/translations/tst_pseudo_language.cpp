@@ -278,6 +278,8 @@ void PseudoLanguageTest::screenReaderMessages() {
         NextBlib(7, 2),
         Marker(-1),
         Marker(1),
+        HintStar(2),
+        Hint(0),
         Arrow(0),
         ArrowDescription(3),
         Blib(5),

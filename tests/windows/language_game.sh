@@ -88,7 +88,7 @@ expect() {
     [ "$text" = "$1" ] || fail "notification $said said '$text', the catalogue '$1'"
 }
 expect "$(tr_ board_text 'Turns of %1 seconds for a screen reader, Settings, Time interval changes them. ' 4)$(
-    tr_ board_text 'Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys')"
+    tr_ board_text 'Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys')"
 wid=$(xdotool search --onlyvisible --name '^Keldro$' | head -n 1)
 [ -n "$wid" ] || fail "the window is not titled Keldro"
 xdotool windowfocus --sync "$wid" 2>/dev/null
@@ -99,9 +99,9 @@ for c in 1 2 3 4; do
     for s in 1 2 3; do
         xdotool key --delay 60 $c $c $c $c $c
         if [ "$s" -lt 3 ]; then
-            expect "$(tr_ board_text 'strike %1 in column %2' "$s" "$c")"
+            expect "$(tr_ board_text 'Strike %1 in column %2' "$s" "$c")"
         elif [ "$c" -lt 4 ]; then
-            expect "$(tr_ board_text 'column %1 closed' "$c")"
+            expect "$(tr_ board_text 'Column %1 closed' "$c")"
         fi
     done
 done
