@@ -171,7 +171,13 @@ void PseudoLanguageTest::mainWindowInEveryPhase() {
         game.drop(v, 1);
     }
     game.setStrikes(2, 3);
+    w.mHelpHint->trigger();  // the hint's star, with its name
     EXPECT_TRANSLATED(UntranslatedIn(&w));
+    // The demo's window title keeps the program's name beside its own word.
+    w.mGameDemo->trigger();
+    QVERIFY(w.DemoPlays);
+    EXPECT_TRANSLATED(UntranslatedIn(&w));
+    w.StopDemo();
 }
 
 void PseudoLanguageTest::highScoreDialog() {
