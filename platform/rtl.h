@@ -25,7 +25,8 @@ std::string FillArgs(const std::string& pattern, const std::vector<std::string>&
 class Error : public std::runtime_error {
 public:
     // A message of the catalogue: `key` is its English text (QT_TRANSLATE_NOOP in
-    // kMessageContext) with %1, %2 ... for `args`.
+    // kMessageContext) with %1, %2 ... for `args`; a string literal, since only the pointer is
+    // kept.
     explicit Error(const char* key, std::vector<std::string> args = {})
         : std::runtime_error(FillArgs(key, args)), key_(key), args_(std::move(args)) {}
     // A message the system worded itself, in its own language (strerror, FormatMessage).

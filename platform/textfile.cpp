@@ -211,13 +211,22 @@ std::string FileErrorMessage(int code) {
         return key;
     }
 #ifdef _WIN32
-    // The system's words, in the user's language.
-    char* buffer = nullptr;
-    const DWORD size = FormatMessageA(
+    // The system's words, in the user's language, as UTF-8 as every message is: the ANSI code
+    // page would garble a German or French message's accents.
+    wchar_t* buffer = nullptr;
+    const DWORD size = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string message =
-        size != 0 && buffer != nullptr ? std::string(buffer, size) : std::string();
+        nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string message;
+    if (size != 0 && buffer != nullptr) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, int(size), nullptr, 0, nullptr,
+                                              nullptr);
+        if (bytes > 0) {
+            message.resize(std::size_t(bytes));
+            WideCharToMultiByte(CP_UTF8, 0, buffer, int(size), message.data(), bytes, nullptr,
+                                nullptr);
+        }
+    }
     LocalFree(buffer);
     message = Trim(message);
     if (message.empty()) {

@@ -66,6 +66,9 @@ cp "$standin" "$WINEPREFIX/drive_c/windows/system32/UIAutomationCore.dll"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n"
 export KELDRO_UIA_LOG="Z:$calls"
 : >"$calls"
+# The screen reader runs before the game starts, as in uia_game.sh.
+"${norandom[@]}" "$wine" "$client" --screen-reader on </dev/null >/dev/null 2>&1 ||
+    fail "client.exe could not set the screen reader flag"
 (cd "$folder" && exec "${norandom[@]}" "$wine" keldro.exe </dev/null >/dev/null 2>&1) &
 game=$!
 "${norandom[@]}" "$wine" "$client" Keldro </dev/null >/dev/null 2>&1 ||
