@@ -182,10 +182,15 @@ def application():
 
 
 def window(title):
+    """The shown window of that title; None also once the program has gone from the bus, as it
+    does when the last box's answer ends it."""
     app = application()
     for node in children(app) if app else []:
-        if node is not None and node.name == title and showing(node):
-            return node
+        try:
+            if node is not None and node.name == title and showing(node):
+                return node
+        except Exception:  # the node went with its program
+            return None
     return None
 
 
