@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -82,14 +83,15 @@ public:
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
     // Sends the events for every text that changed since the last call; does nothing while no
-    // screen reader runs.
+    // client reads the tree. Any client may read it: these follow Qt's bridge, not the screen
+    // reader.
     void TellChanges();
 
-    // A screen reader that starts reads the board as it stands; only what changes after that is
-    // told.
+    // A client that starts reads the board as it stands; only what changes after that is told.
     void accessibilityActiveChanged(bool active) override;
 
-    // Announcements; each does nothing while no screen reader runs. While the clock runs, the
+    // Announcements; each does nothing while no screen reader runs (ScreenReaderRuns), however
+    // many other clients read the tree. While the clock runs, the
     // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
     // go out together.
     void Drawn();
@@ -147,4 +149,6 @@ private:
     bool introduced_ = false;
     bool played_ = false;  // a game of this run has been started
     QString player_;       // said when the new game is set up
+    // A screen reader that starts is introduced to.
+    QMetaObject::Connection readerWatch_;
 };

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -11,6 +10,7 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::mGameNewClick(QObject*) {
     Game.NewGame();
@@ -57,7 +57,7 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (QAccessible::isActive() && Game.ClockRuns()) {
+    if (ScreenReaderRuns() && Game.ClockRuns()) {
         btStart->click();
     }
 }

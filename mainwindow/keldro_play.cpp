@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::tiKeldroTimer(QObject*) {
     const TTick tick = Game.Tick();
@@ -113,7 +113,7 @@ constexpr std::uint32_t kLateKeyMs = 400;
 
 void TfKeldro::DropKey(int c) {
     // Only by ear is the key late: a player who sees the board sees the next blib already.
-    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
+    if (ScreenReaderRuns() && LastClockDrop.column >= 0 &&
         rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
         Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
         return;

@@ -168,7 +168,7 @@ star = wait_for("the hint's star", lambda: on_board(
 if star.name != "Hint: column " + expected:
     fail("the hint reads %r; the strategy chooses column %s for %s on %s" %
          (star.name, expected, drawn.group(1), board_state))
-wait_for("the hint said", lambda: said("hint: column " + expected))
+wait_for("the hint said", lambda: said("hint, column " + expected))
 if [c.name for c in columns] + [text_of(score)] != before:
     fail("the hint changed the board")
 
