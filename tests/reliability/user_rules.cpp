@@ -109,6 +109,19 @@ std::string Octal(mode_t mode) {
     return text;
 }
 
+// Whether a handle to a scratch file yields a table once the saver has written it: the handle
+// is kept while the saver writes, as any reader may.
+bool ReadsTheTable(int fd) {
+    for (int tries = 0; tries < 200; ++tries) {
+        char buffer[64];
+        if (pread(fd, buffer, sizeof buffer, 0) > 0) {
+            return true;
+        }
+        usleep(50);
+    }
+    return false;
+}
+
 // 1. While she saves her private table 300 times, he opens and reads hi.tmp whenever it stands.
 void PrivateWhileSaved(const fs::path& root, uid_t her, uid_t him, gid_t group, long saves) {
     const struct {
@@ -142,8 +155,7 @@ void PrivateWhileSaved(const fs::path& root, uid_t her, uid_t him, gid_t group, 
                     continue;
                 }
                 ++opened;
-                char buffer[64];
-                read += ::read(fd, buffer, sizeof buffer) > 0 ? 1 : 0;
+                read += ReadsTheTable(fd) ? 1 : 0;
                 close(fd);
             }
             const long counts[2] = {opened, read};
@@ -194,8 +206,11 @@ void PrivateWhileSaved(const fs::path& root, uid_t her, uid_t him, gid_t group, 
         long secrets = 0;
         while (stop->load() == 0) {
             for (const char* name : {"hi.tmp", "hi.txt"}) {
-                const std::string bytes = ReadBytes(game / name);
-                secrets += bytes.find("Secret") != std::string::npos ? 1 : 0;
+                const int fd = open((game / name).c_str(), O_RDONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    secrets += ReadsTheTable(fd) ? 1 : 0;
+                    close(fd);
+                }
             }
         }
         (void)!write(seen[1], &secrets, sizeof secrets);
