@@ -81,6 +81,24 @@ for call in openat newfstatat linkat fchown fchmod fcntl flistxattr fgetxattr fs
     done
     [ "$n" -lt 200 ] || fail "more than 200 calls of $call"
 done
+# The lock a save killed at its lock leaves, for each kind of table: read and write for whom the
+# table gives write, in the table's group, also where the folder gives new files another group.
+# folder mode, table mode, the lock expected
+for row in "2775 0644 600" "2775 0664 660" "2775 0666 666" "0777 0664 660" "0777 0666 666"; do
+    set -- $row
+    reset
+    [ "$1" = 2775 ] || chown 0:0 "$game"
+    chmod "$1" "$game" && chmod "$2" "$game/hi.txt"
+    (cd "$game" && as "$ann" sh -c "umask 077 && exec strace -f -o /dev/null -e trace=fcntl \
+        -e inject=fcntl:signal=KILL:when=1 '$program' Ann 50" >/dev/null 2>&1)
+    lock=$(stat -c '%a %g' "$game/hi.lck" 2>/dev/null)
+    [ "$lock" = "$3 $group" ] ||
+        fail "folder $1, table $2: the lock left is '$lock', not '$3 $group'"
+    other=$(cd "$game" && as "$bob" "$program" Bob 7)
+    want=saved
+    [ "$2" = 0644 ] && want="Access denied"  # Bob may not write that table
+    [ "$other" = "$want" ] || fail "folder $1, table $2: Bob's save: $other"
+done
 echo "$kills kills"
 [ "$kills" -gt 20 ] || fail "too few kills landed to prove anything"
 [ "$failures" -eq 0 ] && echo "all held" || echo "$failures checks failed"

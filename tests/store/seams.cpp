@@ -596,6 +596,10 @@ TEST(Seams, ALockTakenOnAFileRemovedMeanwhileIsTakenAgain) {
         g_onLock = nullptr;
         g_onBusy = nullptr;
         ASSERT_GT(third, 0);
+        if (!waited) {
+            const char release = 'r';
+            (void)!::write(go[1], &release, 1);
+        }
         ::waitpid(third, nullptr, 0);
         ::close(go[0]);
         ::close(go[1]);
@@ -630,12 +634,21 @@ TEST(Seams, WhatStandsAtTheLocksNameAndIsNoLockIsRemoved) {
             WriteBytes(dir / "hi.txt", kTable);
             WriteBytes(dir / "other.txt", "not a lock");
             const fs::path lock = dir / "hi.lck";
+            pid_t opener = -1;
             switch (c.kind) {
                 case Kind::Link:
                     fs::create_symlink("other.txt", lock);
                     break;
                 case Kind::Fifo:
+                    // The saver's own, with a lock's mode: only its kind tells it from a lock.
                     ASSERT_TRUE(MakeFifo(lock));
+                    ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+                    // Whoever waits at the FIFO's other end learns of any open of it.
+                    opener = ::fork();
+                    if (opener == 0) {
+                        ::close(::open(lock.c_str(), O_RDONLY));
+                        ::_exit(0);
+                    }
                     break;
                 case Kind::Unopenable:
                     // Root may open any file: for root, one whose mode is no game's. A file this
@@ -665,6 +678,11 @@ TEST(Seams, WhatStandsAtTheLocksNameAndIsNoLockIsRemoved) {
             EXPECT_EQ(ReadBytes(dir / "hi.txt"), ReadBytes(plain / "hi.txt"));
             EXPECT_EQ(ReadBytes(dir / "other.txt"), "not a lock");
             EXPECT_EQ(dir.Entries(), (Lines{"hi.txt", "other.txt"}));
+            if (opener > 0) {
+                EXPECT_EQ(::waitpid(opener, nullptr, WNOHANG), 0) << "the FIFO was opened";
+                ::kill(opener, SIGKILL);
+                ::waitpid(opener, nullptr, 0);
+            }
         }
     }
 }
