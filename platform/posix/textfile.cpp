@@ -244,7 +244,11 @@ private:
                 return false;  // another's came first: try that one
             }
         } else if (!Usable(info)) {
-            Remove(info);
+            // One that only its owner may open is waited for while it is new: it may be the
+            // lock of a saver outside the table's group, or one a moment from getting its mode.
+            if (!S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 || !JustMade(info)) {
+                Remove(info);
+            }
             return false;
         } else {
             file = Descriptor(OpenAt(dir_, name_.c_str(),
