@@ -137,6 +137,7 @@ private:
     bool fitted_ = false;  // sized by FitScreen
     void ConnectHandlers();                   // mainwindow/keldro.cpp
     void SetInterval(std::int32_t interval);  // mainwindow/keldro_controls.cpp
+    void EnableStart(bool enabled);           // mainwindow/keldro_controls.cpp
 };
 
 // The main window, set before its creation handler runs.
