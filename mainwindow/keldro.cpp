@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "build_info.h"
 #include "highscores/highscore_file.h"
@@ -125,6 +126,28 @@ void TfKeldro::changeEvent(QEvent* event) {
     }
 }
 
+namespace {
+// Calls `exposed` once, when the window is first on the screen.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow* window, std::function<void()> exposed)
+        : QObject(window), exposed_(std::move(exposed)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            exposed_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> exposed_;
+};
+}  // namespace
+
 void TfKeldro::FitScreen() {
     QScreen* screen = QGuiApplication::screenAt(kDesignedPos);
     if (!screen) {
@@ -134,18 +157,41 @@ void TfKeldro::FitScreen() {
         return;
     }
     // Windows knows the frame once the native window exists; an X11 window manager only after it
-    // is shown, so until then the frame is taken to be a title bar.
+    // is shown, so until then the frame is taken to be a title bar, and the window fitted again
+    // to the real frame once it is shown.
     create();
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull()) {
         frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        if (windowHandle() && !frameGuessed_) {
+            new FirstExpose(windowHandle(), [this] { FitToKnownFrame(); });
+            frameGuessed_ = true;
+        }
     }
     const int menu = mMenu->sizeHint().height();
-    const QRect client =
-        FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout, menu);
+    const QRect free = WholePixelArea(screen->availableGeometry(), screen->geometry().topLeft(),
+                                     screen->devicePixelRatio());
+    const QRect client = FittedClientGeometry(free, frame, kDesignedPos, kLayout, menu);
     boardHeight_ = client.height() - menu;
     fitted_ = true;
+    fittedFrame_ = frame;
     setGeometry(client);
+}
+
+void TfKeldro::FitToKnownFrame() {
+    frameGuessed_ = false;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!screen() || frame.isNull() || frame == fittedFrame_) {
+        return;
+    }
+    const QRect free = WholePixelArea(screen()->availableGeometry(),
+                                     screen()->geometry().topLeft(), screen()->devicePixelRatio());
+    if (free.contains(frameGeometry())) {
+        return;
+    }
+    const int menu = menuBar()->height();
+    fittedFrame_ = frame;
+    setGeometry(FittedClientGeometry(free, frame, kDesignedPos, kLayout, menu));
 }
 
 // Until it is shown the window is sized with the menu bar's height as hinted; Windows' own menu
@@ -159,8 +205,10 @@ void TfKeldro::showEvent(QShowEvent* event) {
         // A window fitted to the screen never grows past the bottom of its free area.
         if (QScreen* here = screen(); here && fitted_) {
             const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            wanted = std::min(
-                wanted, here->availableGeometry().bottom() + 1 - frame.bottom() - geometry().y());
+            const QRect free =
+                WholePixelArea(here->availableGeometry(), here->geometry().topLeft(),
+                                         here->devicePixelRatio());
+            wanted = std::min(wanted, free.bottom() + 1 - frame.bottom() - geometry().y());
         }
         if (wanted != height()) {
             resize(width(), wanted);
