@@ -170,3 +170,17 @@ QRect WholePixelArea(QRect available, QPoint screenOrigin, qreal ratio) {
     const int bottom = endInside(area.top(), area.height());
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(screenOrigin);
 }
+
+QMargins WholePixelFrame(QMargins frame, qreal ratio) {
+    if (ratio <= 0 || ratio == 1) {
+        return frame;
+    }
+    const auto most = [ratio](int logical) {
+        if (logical <= 0) {
+            return logical;
+        }
+        const int device = qCeil((logical + 0.5) * ratio) - 1;
+        return qCeil(device / ratio);
+    };
+    return QMargins(most(frame.left()), most(frame.top()), most(frame.right()), most(frame.bottom()));
+}

@@ -68,3 +68,7 @@ QRect FittedClientGeometry(QRect available, QMargins frame, QPoint wanted, QSize
 // area's device pixels to logical ones, and each of a window's edges again: the whole logical
 // area can be a device pixel larger than the free area.
 QRect WholePixelArea(QRect available, QPoint screenOrigin, qreal ratio);
+
+// A window frame's margins as Qt gives them, rounded from the device's pixels at `ratio`, each
+// grown to the most device pixels it may stand for.
+QMargins WholePixelFrame(QMargins frame, qreal ratio);

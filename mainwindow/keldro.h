@@ -132,6 +132,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
     void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
+#ifdef Q_OS_WIN
+    // Maximised into the screen's free area, as windows with a maximise button are.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
     // The board's height the window is sized for until it is first shown: only then is the menu

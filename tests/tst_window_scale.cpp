@@ -71,6 +71,7 @@ private slots:
     void fitsTheScreensFreeArea();
     void wholeDevicePixels_data();
     void wholeDevicePixels();
+    void frameInWholeDevicePixels();
 };
 
 void WindowScaleTest::boardFillsAndIsCentred_data() {
@@ -295,6 +296,29 @@ void WindowScaleTest::wholeDevicePixels() {
     for (int at = whole.top(); at <= whole.bottom(); ++at) {
         QVERIFY2(deviceEnd(at, whole.bottom() + 1 - at) <= device.bottom() + 1,
                  qPrintable(QStringLiteral("from y = %1").arg(at)));
+    }
+}
+
+// Each frame edge, as Qt rounds it from the device's pixels, grown to cover them all; a frame
+// not known yet stays none.
+void WindowScaleTest::frameInWholeDevicePixels() {
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25}) {
+        for (int device = 0; device <= 40; ++device) {
+            const int logical = qRound(device / ratio);
+            if (logical == 0) {
+                continue;  // no frame edge, or none known yet: stays none
+            }
+            const QMargins grown =
+                WholePixelFrame(QMargins(logical, logical, logical, logical), ratio);
+            const QString where = QStringLiteral("%1 device pixels at %2").arg(device).arg(ratio);
+            QVERIFY2(grown.bottom() * ratio >= device, qPrintable(where));
+            QVERIFY2(grown.top() <= logical + 1, qPrintable(where));
+            QCOMPARE(grown.left(), grown.right());
+            if (ratio == 1) {
+                QCOMPARE(grown.bottom(), logical);
+            }
+        }
+        QCOMPARE(WholePixelFrame(QMargins(), ratio), QMargins());
     }
 }
 

@@ -324,7 +324,8 @@ expected=$(printf "$table"'\r\n' | od -An -tx1)
 [ ! -e "$folder/hi.tmp" ] || fail "hi.tmp left behind"
 
 # The game still runs: the installer asks to close it; once it is closed, Retry goes on to the
-# wizard, whose default buttons install.
+# wizard, whose default buttons install. The desktop shortcut the player chose stays ticked.
+mkdir -p "$(dirname "$desktop")" && cp "$entry" "$desktop"
 win "$setup" >/dev/null &
 installer=$!
 box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the game"
@@ -343,6 +344,8 @@ status=$?
     fail "the upgrade after Retry left other files than one install's"
 [ "$(sums)" = "$before" ] || fail "the upgrade after Retry installed other files"
 [ "$(registered_version)" = "$version" ] || fail "the upgrade after Retry registered no version"
+[ -f "$desktop" ] || fail "the upgrade after Retry removed the desktop shortcut the player had"
+rm -f "$desktop"
 # "Run Keldro" is ticked on the finish page.
 find_window Keldro >/dev/null || fail "Finish, with Run Keldro ticked, started no game"
 [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
@@ -365,7 +368,11 @@ win "$setup" /S >/dev/null || fail "the upgrade failed"
 [ "$(win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
     grep -ci keldro)" -eq 1 ] || fail "the upgrade left more than one uninstall entry"
 [ -f "$entry" ] || fail "the upgrade left no Start-menu entry"
-[ ! -e "$desktop" ] || fail "the silent upgrade, with no desktop shortcut chosen, left one"
+[ -f "$desktop" ] || fail "the silent upgrade removed the desktop shortcut the player had"
+strings -el "$desktop" | grep -q 'player-folder' || fail "the kept desktop shortcut starts no game"
+rm -f "$desktop"
+win "$setup" /S >/dev/null || fail "the upgrade without a desktop shortcut failed"
+[ ! -e "$desktop" ] || fail "the silent upgrade, with no desktop shortcut chosen, made one"
 [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
 
 # At 150 % (144 DPI) the window opens inside the free area, the board scaled evenly to fill its
@@ -386,10 +393,10 @@ board() {  # the window as Windows places it, and the board in its client area, 
     WIDTH=$((client_right - X))
     HEIGHT=$((client_bottom - Y))
     whole="$left,$top to $right,$bottom"
-    # The title bar, the side borders and the client area; the bottom border is a resize edge,
-    # which Windows 10 and 11 draw invisible.
+    # The whole window, its resize borders too, which Windows 10 and 11 draw invisible and
+    # Wine draws.
     inside=$((left >= free_left && top >= free_top && right <= free_right &&
-        client_bottom <= free_bottom))
+        bottom <= free_bottom))
     import -window root -depth 8 "$work/shot.ppm" 2>/dev/null || fail "no screenshot"
     read -r scale left top lgap rgap < <(python3 -B "$here/../e2e/board_pixels.py" \
         "$work/shot.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT") || fail "the board is not where it should be"
