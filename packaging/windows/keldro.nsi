@@ -20,6 +20,7 @@ XPStyle on
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "Sections.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro"
 ; The game holds this mutex while it runs (mainwindow/main.cpp).
@@ -114,6 +115,7 @@ Function .onInit
   SetShellVarContext all
   Call WaitForGame
   Call TrimFolder
+  Call KeepShortcuts
 FunctionEnd
 
 ; The folder as it is registered and used: no trailing backslash.
@@ -172,6 +174,20 @@ Section /o "Desktop shortcut" SecDesktop
   CreateShortCut "$DESKTOP\Keldro.lnk" "$INSTDIR\keldro.exe" "--player-folder" \
     "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
 SectionEnd
+
+; An upgrade keeps the desktop shortcut the player chose: ticked on the components page, and
+; made again after the earlier install's uninstaller removed it.
+Function KeepShortcuts
+  ${If} ${FileExists} "$DESKTOP\Keldro.lnk"
+    SectionSetFlags ${SecDesktop} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "The game, its default high-score table and its \
+Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\Keldro."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut on the desktop that starts the game."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Only what the installer put there goes; the players' folders are theirs.
 Section "Uninstall"
