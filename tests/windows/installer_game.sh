@@ -119,8 +119,15 @@ win "$setup" /S >/dev/null
 status=$?
 [ "$status" -eq 2 ] || fail "an upgrade with the game running ended with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an upgrade with the game running changed the program's files"
-# _?= runs the uninstaller in place, so that its exit code is its own. It takes the rest of the
-# command line as it stands, unquoted, which only a batch file passes on unchanged.
+# The quiet uninstall as the README and the Apps entry give it waits for the uninstaller and
+# ends with its exit code.
+win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "the quiet uninstall with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "the quiet uninstall with the game running changed the program's files"
+# As an earlier installer calls it: _?= names the folder (an uninstaller of NSIS's own then runs
+# in place). It takes the rest of the command line as it stands, unquoted, which only a batch
+# file passes on unchanged.
 printf '@"C:\\Program Files\\Keldro\\uninstall.exe" /S _?=C:\\Program Files\\Keldro\r\n@exit /b %%errorlevel%%\r\n' \
     >"$WINEPREFIX/drive_c/uninstall-in-place.bat"
 win cmd /c 'C:\uninstall-in-place.bat' >/dev/null
@@ -192,14 +199,18 @@ wait "$installer"
 status=$?
 [ "$status" -eq 2 ] || fail "Cancel ended the installer with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an installer cancelled for the running game changed files"
-# The uninstaller runs on from a copy of itself at once; its window leads to the copy's end.
-win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+# The uninstaller runs from a copy, which uninstall.exe waits for; the copy's window leads to it.
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null &
+launcher=$!
 box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
 watch_exit "$uninstall_title"
 press "$box" Escape
 wait "$watcher" || fail "the uninstaller's end was not seen"
 status=$(tail -n 1 "$work/exit" | tr -d '\r')
 [ "$status" = 2 ] || fail "Cancel ended the uninstaller with $status, expected 2"
+wait "$launcher"
+status=$?
+[ "$status" -eq 2 ] || fail "uninstall.exe, the uninstaller cancelled, ended with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an uninstaller cancelled for the running game changed files"
 [ -f "$entry" ] || fail "a cancelled uninstaller removed the Start-menu entry"
 [ "$(registered_version)" = "$version" ] || fail "a cancelled uninstaller unregistered Keldro"
@@ -445,13 +456,18 @@ cp "$work/shot.ppm" "${KELDRO_SHOT_MAX:-$work/maximised.ppm}"
 sleep 0.5
 win reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null
 
-uninstalled() {  # how -> everything gone but the player's table
-    # The uninstaller runs on from a copy of itself; wait for it to finish.
-    for _ in $(seq 100); do
-        [ -e "$program" ] || break
-        sleep 0.2
-    done
-    [ ! -e "$program" ] || fail "$1, Program Files\\Keldro is still there: $(ls "$program")"
+uninstalled() {  # how -> everything gone but the player's table, once uninstall.exe has ended
+    if [ -e "$program" ]; then
+        # Windows lets the uninstaller move the running uninstall.exe out of the folder; Wine
+        # does not, and it goes with the folder at the next restart.
+        [ "$(ls -A "$program")" = uninstall.exe ] ||
+            fail "$1, Program Files\\Keldro is still there: $(ls "$program")"
+        win reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+            /v PendingFileRenameOperations | grep -qF 'Keldro\uninstall.exe' ||
+            fail "$1, uninstall.exe is left behind and not removed at the next restart"
+        win reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+            /v PendingFileRenameOperations /f >/dev/null
+    fi
     [ ! -e "$entry" ] || fail "$1, the Start-menu entry is still there"
     win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null &&
         fail "$1, the uninstaller is still registered"
@@ -459,6 +475,8 @@ uninstalled() {  # how -> everything gone but the player's table
 }
 echo "Uninstalling silently"
 win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
+status=$?
+[ "$status" -eq 0 ] || fail "the quiet uninstall ended with $status"
 uninstalled "uninstalled silently"
 
 # Installed again, with the game running: the uninstaller asks to close it; once it is closed,
@@ -466,7 +484,8 @@ uninstalled "uninstalled silently"
 win "$setup" /S >/dev/null || fail "the second install failed"
 start_entry
 find_window Keldro >/dev/null || fail "the game did not start after the second install"
-win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null &
+launcher=$!
 box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
 watch_exit "$uninstall_title"
 windows_says close Keldro || fail "the game's window did not close"
@@ -475,6 +494,9 @@ press "$box" r
 click_through "$uninstall_title" "$watcher" || fail "the uninstaller's wizard did not finish"
 status=$(tail -n 1 "$work/exit" | tr -d '\r')
 [ "$status" = 0 ] || fail "the uninstaller after Retry ended with $status"
+wait "$launcher"
+status=$?
+[ "$status" -eq 0 ] || fail "uninstall.exe after Retry ended with $status"
 uninstalled "uninstalled by Retry"
 echo "PASS: installed, a whole game played from the Start menu, a UTF-16 table saved as UTF-8;" \
     "upgrades and uninstalls wait for the game; the window fits, grows and maximises at 144 DPI"
