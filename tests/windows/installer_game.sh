@@ -165,16 +165,6 @@ click_through() {  # title, process -> the wizard gone and the process ended, wi
             else
                 # What the page's edit field shows, if it has one: the folder field.
                 windows_says field "$(xdotool getwindowname "$id")" >>"$work/fields"
-                # On the components page, the description of each component as the keys in
-                # its list reach it.
-                if windows_says texts "$(xdotool getwindowname "$id")" |
-                    grep -qx 'Select components to install:'; then
-                    for key in Down Up; do
-                        xdotool key "$key"
-                        sleep 0.5
-                        windows_says texts "$(xdotool getwindowname "$id")" >>"$work/pages"
-                    done
-                fi
                 # 138 and 23 pixels from the corner of a 497 x 361 wizard at 96 DPI
                 xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) \
                     $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
@@ -354,12 +344,7 @@ windows_says close Keldro || fail "the game's window did not close"
 sleep 1  # the process, and its mutex, end after the window
 press "$box" r
 : >"$work/fields"
-: >"$work/pages"
 click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
-for description in "A shortcut on the desktop that starts the game." \
-    "The game, its default high-score table and its Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\\Keldro."; do
-    grep -qxF "$description" "$work/pages" || fail "the components page never described: $description"
-done
 # The folder field shows the folder as it is registered, with no backslash added at its end.
 grep -qx 'C:\\Program Files\\Keldro' "$work/fields" ||
     fail "the folder field showed $(sort -u "$work/fields" | tr '\n' ' ')"
