@@ -343,6 +343,38 @@ box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the
 windows_says close Keldro || fail "the game's window did not close"
 sleep 1  # the process, and its mutex, end after the window
 press "$box" r
+# Past the licence, the components page describes each component as the keys reach it.
+wizard=""
+for _ in $(seq 60); do
+    for id in $(xdotool search --onlyvisible --name "^$setup_title" 2>/dev/null); do
+        # Not the box that asked to close the game, which bears the same title.
+        eval "$(xdotool getwindowgeometry --shell --prefix WIZ_ "$id" 2>/dev/null)" &&
+            [ "$WIZ_HEIGHT" -ge 150 ] && wizard=$id
+    done
+    [ -n "$wizard" ] && break
+    sleep 0.5
+done
+[ -n "$wizard" ] || fail "no wizard after Retry"
+id=$wizard
+eval "$(xdotool getwindowgeometry --shell --prefix WIZ_ "$id")"
+sleep 1
+xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
+: >"$work/pages"
+for _ in $(seq 20); do
+    sleep 0.5
+    windows_says texts "$(xdotool getwindowname "$id")" >"$work/texts"
+    grep -qx 'Select components to install:' "$work/texts" && break
+done
+grep -qx 'Select components to install:' "$work/texts" || fail "no components page after the licence"
+for key in Down Up; do
+    xdotool key "$key"
+    sleep 0.5
+    windows_says texts "$(xdotool getwindowname "$id")" >>"$work/pages"
+done
+for description in "A shortcut on the desktop that starts the game." \
+    "The game, its default high-score table and its Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\\Keldro."; do
+    grep -qxF "$description" "$work/pages" || fail "the components page never described: $description"
+done
 : >"$work/fields"
 click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
 # The folder field shows the folder as it is registered, with no backslash added at its end.
