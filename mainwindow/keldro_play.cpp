@@ -4,6 +4,7 @@
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/drop_sounds.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -51,6 +52,7 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 }
 
 void TfKeldro::ShowDrop(const TDrop& drop) {
+    Sounds->Dropped(drop);
     DrawMarker();
     // A blib that stays is the one new piece of its column; any other drop empties it.
     if (drop.outcome.emptied || drop.outcome.closed) {
