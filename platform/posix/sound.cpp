@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QThread>
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -19,20 +20,23 @@ using EffectsMaker = TSoundOutput* (*)(const QString* resources, int count);
 
 class SoundThread : public QThread {
 public:
-    // Plays the sound once the module is loaded; a sound asked for while it loads is the one
-    // that plays when it is ready.
+    // Plays the sound once the module is loaded, unless it would come too late to tell the
+    // player anything: the first sound waits for Qt Multimedia and the sound server, which may
+    // take a second.
     void Post(TSound sound) {
+        const Clock::time_point asked = Clock::now();
         std::lock_guard<std::mutex> lock(mutex_);
         if (failed_) {
             return;
         }
         if (!context_) {
-            pending_ = sound;
+            pending_ = Asked{sound, asked};
             return;
         }
         TSoundOutput* effects = effects_;
         QMetaObject::invokeMethod(
-            context_, [effects, sound] { effects->Play(sound); }, Qt::QueuedConnection);
+            context_, [effects, sound, asked] { PlayInTime(*effects, sound, asked); },
+            Qt::QueuedConnection);
     }
 
 protected:
@@ -55,7 +59,7 @@ protected:
             effects_ = effects.get();
             context_ = &context;
             if (pending_) {
-                effects->Play(*pending_);
+                PlayInTime(*effects, pending_->sound, pending_->at);
             }
         }
         exec();
@@ -66,8 +70,21 @@ protected:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Later than this a sound would follow the next drop rather than its own.
+    static constexpr std::chrono::milliseconds kTooLate{150};
+    struct Asked {
+        TSound sound;
+        Clock::time_point at;
+    };
+    static void PlayInTime(TSoundOutput& effects, TSound sound, Clock::time_point asked) {
+        if (Clock::now() - asked < kTooLate) {
+            effects.Play(sound);
+        }
+    }
+
     std::mutex mutex_;
-    std::optional<TSound> pending_;
+    std::optional<Asked> pending_;
     QObject* context_ = nullptr;  // lives in this thread: what Post's calls run in
     TSoundOutput* effects_ = nullptr;
     bool failed_ = false;

@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-// The module keldro-sound.so: the game's sounds through Qt Multimedia's QSoundEffect, which plays
-// them through PulseAudio or PipeWire. Loaded by platform/posix/sound.cpp at the first sound and
-// used on its thread only.
-#include <QSoundEffect>
-#include <QUrl>
+// The module keldro-sound.so: the game's sounds through Qt Multimedia, which plays them through
+// PulseAudio or PipeWire. Loaded by platform/posix/sound.cpp at the first sound and used on its
+// thread only.
+//
+// Each sound has a stream of its own, opened once, to which its samples are written whole: the
+// sound server mixes them, so a sound starts at once even while another still plays. The streams
+// ask for a short buffer, and a sound is longer than that, so the server starts playing as soon
+// as it is written. (Qt 6.4's QSoundEffect opens a new stream with the server's default buffer of
+// two seconds at every play: measured at the sink, its sounds came 290 ms late and most of the
+// short ones not at all.)
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QFile>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QtEndian>
 #include <array>
 #include <memory>
 
@@ -12,20 +24,97 @@
 
 namespace {
 
+constexpr int kBufferMs = 30;
+
+// The samples of a WAV file as the game's sounds are made: 16-bit PCM, mono; none otherwise.
+struct Samples {
+    QByteArray data;
+    QAudioFormat format;
+};
+
+Samples ReadWav(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray wav = file.readAll();
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+        return {};
+    }
+    Samples out;
+    int rate = 0, channels = 0, bits = 0;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (size > quint32(wav.size() - body)) {
+            return {};
+        }
+        if (id == "fmt " && size >= 16) {
+            const char* f = wav.constData() + body;
+            if (qFromLittleEndian<quint16>(f) != 1) {
+                return {};  // not PCM
+            }
+            channels = qFromLittleEndian<quint16>(f + 2);
+            rate = int(qFromLittleEndian<quint32>(f + 4));
+            bits = qFromLittleEndian<quint16>(f + 14);
+        } else if (id == "data") {
+            out.data = wav.mid(body, size);
+        }
+        at = body + size + (size & 1);
+    }
+    if (bits != 16 || channels != 1 || rate <= 0 || out.data.isEmpty()) {
+        return {};
+    }
+    out.format.setSampleRate(rate);
+    out.format.setChannelCount(1);
+    out.format.setSampleFormat(QAudioFormat::Int16);
+    return out;
+}
+
 class Effects : public TSoundOutput {
 public:
     explicit Effects(const QString* resources) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            return;  // no sound device: silent
+        }
         for (int i = 0; i < kSoundCount; ++i) {
-            effects_[i] = std::make_unique<QSoundEffect>();
-            effects_[i]->setSource(QUrl(QStringLiteral("qrc") + resources[i]));
+            Samples samples = ReadWav(resources[i]);
+            if (samples.data.isEmpty()) {
+                continue;
+            }
+            Stream& s = streams_[i];
+            s.sink = std::make_unique<QAudioSink>(device, samples.format);
+            s.sink->setBufferSize(samples.format.bytesForDuration(kBufferMs * 1000));
+            s.samples = std::move(samples.data);
+            // Opening waits for the server: done here, before the first sound is due.
+            s.io = s.sink->start();
         }
     }
 
-    // Without a sound device or server QSoundEffect plays nothing; nothing here waits for it.
-    void Play(TSound sound) override { effects_[static_cast<int>(sound)]->play(); }
+    void Play(TSound sound) override {
+        Stream& s = streams_[static_cast<int>(sound)];
+        if (!s.sink) {
+            return;
+        }
+        // A stream the server dropped is opened again.
+        if (!s.io || s.sink->state() == QAudio::StoppedState) {
+            s.io = s.sink->start();
+            if (!s.io) {
+                return;
+            }
+        }
+        s.io->write(s.samples);
+    }
 
 private:
-    std::array<std::unique_ptr<QSoundEffect>, kSoundCount> effects_;
+    struct Stream {
+        std::unique_ptr<QAudioSink> sink;
+        QIODevice* io = nullptr;  // the sink's
+        QByteArray samples;
+    };
+    std::array<Stream, kSoundCount> streams_;
 };
 
 }  // namespace
