@@ -72,7 +72,7 @@ private slots:
     void settingsFileTheGameCannotUse();
     void settingsByMode_data();
     void settingsByMode();
-    void systemOutputWithoutItsModuleIsSilent();
+    void systemOutputPlaysOnSilently();
 
 private:
     QString confFolder() const { return config_->filePath(QStringLiteral("Keldro")); }
@@ -365,6 +365,8 @@ void SoundsTest::settingsByMode() {
     QFETCH(int, folderMode);
     QFETCH(bool, startsOn);
 #ifdef Q_OS_WIN
+    Q_UNUSED(fileMode);
+    Q_UNUSED(folderMode);
     QSKIP("the registry holds the setting on Windows, not a file");
 #else
     if (IsRoot()) {
@@ -384,9 +386,10 @@ void SoundsTest::settingsByMode() {
     QVERIFY(game.boxes.boxes.isEmpty());
 }
 
-// The test program has no sound module beside it, as a broken install would not: the game plays
-// on, silent, and ends as usual.
-void SoundsTest::systemOutputWithoutItsModuleIsSilent() {
+// The system's own output where it cannot sound: on Linux the test program has no sound module
+// beside it, as a broken install would have none; under Wine the suite's prefix has no sound
+// server. Nothing waits, nothing is said, and the output ends with its thread.
+void SoundsTest::systemOutputPlaysOnSilently() {
     std::unique_ptr<TSoundOutput> output = SystemSoundOutput();
     for (int i = 0; i < kSoundCount; ++i) {
         output->Play(static_cast<TSound>(i));

@@ -29,6 +29,8 @@ silent: no sound server; the 60 drops play the game to its end, and the only box
 """
 import ctypes
 import os
+import re
+import shlex
 import statistics
 import subprocess
 import sys
@@ -52,6 +54,10 @@ COLOURS = {  # the next blib's colour by its number
     (0, 128, 0): 4,
     (0, 255, 0): 5,
 }
+# The Windows game runs under Wine: KELDRO_SOUNDS_WINE names it, and the setting is then read
+# from the registry of its prefix.
+WINE = os.environ.get("KELDRO_SOUNDS_WINE")
+RUNNER = shlex.split(WINE) if WINE else []
 failures = []
 
 
@@ -115,7 +121,8 @@ def visible_windows(pid):
 
 class Game:
     def __init__(self, exe, work):
-        self.process = subprocess.Popen([exe], cwd=work, env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+        self.process = subprocess.Popen(RUNNER + [exe], cwd=work,
+                                        env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
         self.wid = window("Keldro", self.process.pid)
         if not self.wid:
             raise SystemExit("FAIL: the main window did not appear")
@@ -329,9 +336,16 @@ def heard(exe, folder):
             key(column)
             time.sleep(0.15)
     game.stop()
-    setting = open(os.path.join(os.environ["XDG_CONFIG_HOME"], "Keldro", "keldro.conf")).read()
-    if "Sounds=false" not in setting:
-        fail("Settings > Sounds off is not remembered: keldro.conf holds %r" % setting)
+    if WINE:
+        setting = subprocess.run(RUNNER + ["reg", "query", r"HKCU\Software\Keldro\keldro", "/v",
+                                  "Sounds"], capture_output=True, text=True).stdout
+        if not re.search(r"Sounds\s+REG_SZ\s+false", setting):
+            fail("Settings > Sounds off is not in the registry: %r" % setting)
+    else:
+        path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Keldro", "keldro.conf")
+        setting = open(path).read() if os.path.exists(path) else ""
+        if "Sounds=false" not in setting.splitlines():
+            fail("Settings > Sounds off is not remembered: keldro.conf holds %r" % setting)
     game = Game(exe, work)
     for _ in range(15):
         key("3")
