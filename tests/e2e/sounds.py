@@ -158,6 +158,17 @@ class Game:
         subprocess.run(["xdotool", "windowfocus", "--sync", self.wid])
         time.sleep(0.3)
 
+    def exit(self):
+        key("q", "Control_L")
+        try:
+            status = self.process.wait(15)
+        except subprocess.TimeoutExpired:
+            fail("Game > Exit did not end the game")
+            self.stop()
+            return
+        if status != 0:
+            fail("the game exited with status %d" % status)
+
     def stop(self):
         self.process.terminate()
         self.process.wait()
@@ -335,7 +346,8 @@ def heard(exe, folder):
         for _ in range(5):
             key(column)
             time.sleep(0.15)
-    game.stop()
+    # Game > Exit ends the game with its sound service running, as a player's game ends.
+    game.exit()
     if WINE:
         setting = subprocess.run(RUNNER + ["reg", "query", r"HKCU\Software\Keldro\keldro", "/v",
                                   "Sounds"], capture_output=True, text=True).stdout
@@ -406,14 +418,7 @@ def silent(exe):
     game.close_game_over()
     if game.process.poll() is not None:
         fail("the game ended by itself, with status %s" % game.process.returncode)
-    key("q", "Control_L")
-    try:
-        status = game.process.wait(10)
-        if status != 0:
-            fail("the game exited with status %d" % status)
-    except subprocess.TimeoutExpired:
-        fail("Game > Exit did not end the game")
-        game.stop()
+    game.exit()
     if b"Ann,30" not in open(os.path.join(work, "hi.txt"), "rb").read():
         fail("hi.txt lost its table")
 
