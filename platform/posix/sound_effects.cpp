@@ -4,10 +4,10 @@
 // PulseAudio or PipeWire. Loaded by platform/posix/sound.cpp at the first sound and used on its
 // thread only.
 //
-// Each sound has a stream of its own, opened once, to which its samples are written whole: the
-// sound server mixes them, so a sound starts at once even while another still plays. The streams
-// ask for a short buffer, and a sound is longer than that, so the server starts playing as soon
-// as it is written. (Qt 6.4's QSoundEffect opens a new stream with the server's default buffer of
+// Each sound has a stream of its own, to which its samples are written whole: the sound server
+// mixes them, so a sound starts at once even while another still plays. The streams ask for a
+// short buffer, and a sound is longer than that, so the server starts playing as soon as it is
+// written. (Qt 6.4's QSoundEffect opens a new stream with the server's default buffer of
 // two seconds at every play: measured at the sink, its sounds came 290 ms late and most of the
 // short ones not at all.)
 #include <QAudioDevice>
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QTimer>
 #include <QtEndian>
 #include <array>
 #include <memory>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kBufferMs = 30;
+constexpr int kIdleAfterMs = 500;
 
 // The samples of a WAV file as the game's sounds are made: 16-bit PCM, mono; none otherwise.
 struct Samples {
@@ -90,6 +92,18 @@ public:
             s.samples = std::move(samples.data);
             // Opening waits for the server: done here, before the first sound is due.
             s.io = s.sink->start();
+            // A stream that has played its sound is closed: Qt's sink wakes this thread 50 times
+            // a second for an open one, and a held (corked) one still has the sound library's
+            // thread woken several times a second. Opening it again takes a millisecond or two.
+            s.idle = std::make_unique<QTimer>();
+            s.idle->setSingleShot(true);
+            s.idle->setInterval(int(samples.format.durationForBytes(s.samples.size()) / 1000) +
+                                kIdleAfterMs);
+            QObject::connect(s.idle.get(), &QTimer::timeout, s.sink.get(), [&s] {
+                s.sink->stop();
+                s.io = nullptr;  // gone with the stream
+            });
+            s.idle->start();
         }
     }
 
@@ -98,7 +112,7 @@ public:
         if (!s.sink) {
             return;
         }
-        // A stream the server dropped is opened again.
+        // Opened again when it was closed after its last sound, or dropped by the server.
         if (!s.io || s.sink->state() == QAudio::StoppedState) {
             s.io = s.sink->start();
             if (!s.io) {
@@ -106,6 +120,7 @@ public:
             }
         }
         s.io->write(s.samples);
+        s.idle->start();
     }
 
 private:
@@ -113,6 +128,7 @@ private:
         std::unique_ptr<QAudioSink> sink;
         QIODevice* io = nullptr;  // the sink's
         QByteArray samples;
+        std::unique_ptr<QTimer> idle;  // runs out when the sound has played
     };
     std::array<Stream, kSoundCount> streams_;
 };
