@@ -58,8 +58,11 @@ std::unique_ptr<QSettings> Settings() {
 // as it is made: a FIFO there would hold the start-up for ever, a device or a huge file would
 // never end. Anything but a plain file of a settings file's size is left alone.
 std::unique_ptr<QSettings> Settings() {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/Keldro/keldro.conf");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty()) {
+        return nullptr;  // no home to keep it in
+    }
+    const QString path = folder + QStringLiteral("/Keldro/keldro.conf");
     const QFileInfo file(path);
     constexpr qint64 kLargest = 64 * 1024;
     if (file.exists() && !(file.isFile() && file.size() <= kLargest)) {
@@ -77,12 +80,11 @@ bool ReadSoundsOn() {
         return true;
     }
     const QVariant on = settings->value(kSoundsKey);
-    // Anything but a plain yes or no is none.
+    // Only a stored no turns them off; anything else is no choice made.
     if (on.typeId() == QMetaType::Bool) {
         return on.toBool();
     }
-    const QString text = on.toString();
-    return text != QLatin1String("false");
+    return on.toString() != QLatin1String("false");
 }
 
 bool WriteSoundsOn(bool on) {
