@@ -8,6 +8,7 @@
 
 #include "platform/announcer.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 #include "platform/shape.h"
 
 namespace board_text {
@@ -40,6 +41,14 @@ QString Marker(int column) {
                       : QStringLiteral("Column marker over column %1").arg(column + 1);
 }
 
+QString HintStar(int c) {
+    return QStringLiteral("Hint: column %1").arg(c + 1);
+}
+
+QString Hint(int c) {
+    return QStringLiteral("hint, column %1").arg(c + 1);
+}
+
 QString Arrow(int c) {
     return QStringLiteral("Drop into column %1").arg(c + 1);
 }
@@ -63,13 +72,13 @@ QString Draw(int value, int column) {
 
 QString DropResult(int c, const DropOutcome& drop, int score) {
     if (drop.closed) {
-        return QStringLiteral("column %1 closed").arg(c + 1);
+        return QStringLiteral("Column %1 closed").arg(c + 1);
     }
     if (drop.scored) {
-        return QStringLiteral("point in column %1, score %2").arg(c + 1).arg(score);
+        return QStringLiteral("Point in column %1, score %2").arg(c + 1).arg(score);
     }
     if (drop.emptied) {
-        return QStringLiteral("strike %1 in column %2").arg(drop.strikes).arg(c + 1);
+        return QStringLiteral("Strike %1 in column %2").arg(drop.strikes).arg(c + 1);
     }
     return {};
 }
@@ -80,7 +89,7 @@ QString TooLate(int value, int column) {
 
 QString Keys() {
     return QStringLiteral(
-        "Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
+        "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
         "board, F1 all keys");
 }
 
@@ -93,13 +102,15 @@ QString LongTurns(int seconds) {
 
 QString KeysHelp() {
     return QStringLiteral(
-        "Space: start, pause or resume the game\r\n"
-        "1 to 4: drop the blib into that column\r\n"
-        "F6: the blib and its column again\r\n"
-        "Ctrl+1 to Ctrl+4: that column's total, blibs and strikes\r\n"
-        "F5: each column's total and blibs, and the turn length\r\n"
-        "F2: the name box\r\n"
-        "F1: these keys");
+        "Space starts, pauses or resumes the game\r\n"
+        "1 to 4 drop the blib into that column\r\n"
+        "F6 says the blib and its column again\r\n"
+        "Ctrl+1 to Ctrl+4 say that column's total, blibs and strikes\r\n"
+        "F5 says each column's total and blibs, and the turn length\r\n"
+        "F2 goes to the name box\r\n"
+        "H gives a hint, the column the game would choose\r\n"
+        "D plays a demo, the game plays itself until a key or click\r\n"
+        "F1 shows these keys");
 }
 
 QString Player(const QString& name, std::int32_t best) {
@@ -126,16 +137,16 @@ QString GameOver(std::int32_t score, const QString& best) {
 }
 
 QString WhatNext() {
-    return QStringLiteral("For a new game: Game, New, or Control N");
+    return QStringLiteral("For a new game, Game, New, or Control N");
 }
 
 QString NameBox(const QString& name) {
-    return QStringLiteral("Name box: %1").arg(name);
+    return QStringLiteral("Name box, %1").arg(name);
 }
 
 QString ColumnState(int c, int total, int count, int strikes) {
     return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
-                        : QStringLiteral("column %1: total %2, %3 %4, strikes %5")
+                        : QStringLiteral("column %1, total %2, %3 %4, strikes %5")
                               .arg(c + 1)
                               .arg(total)
                               .arg(count)
@@ -171,6 +182,9 @@ const QString kColumnRules = QStringLiteral(
     "strike closes the column.");
 const QString kBarColours =
     QStringLiteral("Lime for no strike, then yellow, orange, and red for the third.");
+// Between the messages said as one: a full stop, which speech pauses at and never spells out
+// (a semicolon or a colon it names at its usual punctuation level).
+const QString kBetween = QStringLiteral(". ");
 const QString kNextBlibRule = QStringLiteral(
     "Drops into the marked column when the time runs out, or at once into the column of the "
     "arrow pressed.");
@@ -205,11 +219,20 @@ AccessibleBoard::AccessibleBoard(const TGame& game, BoardPieces pieces)
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive()) {
         Prime();
+    }
+    readerWatch_ = QObject::connect(&TScreenReader::Instance(), &TScreenReader::runsChanged,
+                                    pieces_.window, [this](bool runs) {
+                                        if (runs) {
+                                            Introduce();
+                                        }
+                                    });
+    if (ScreenReaderRuns()) {
         Introduce();
     }
 }
 
 AccessibleBoard::~AccessibleBoard() {
+    QObject::disconnect(readerWatch_);
     QAccessible::removeActivationObserver(this);
     for (const Told& told : told_) {
         told.shape->setAccessibleTexts(QAccessible::Client, {});
@@ -278,16 +301,20 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     }
 }
 
+// Any client of the tree reads it as it stands; only what changes after that is told. The
+// introduction waits for the bridge that carries it.
 void AccessibleBoard::accessibilityActiveChanged(bool active) {
     if (active) {
         Prime();
-        Introduce();
+        if (!intro_.isEmpty() && pieces_.window->isActiveWindow()) {
+            WindowActivated();
+        }
     }
 }
 
 // A screen reader that runs before the first game of the run starts gets turns its speech fits
-// in, unless the player chose a turn length already. The screen reader's bridge may come up a
-// little after the window.
+// in, unless the player chose a turn length already. The system may tell of the screen reader a
+// little after the window is up, and a screen reader may start at any time.
 void AccessibleBoard::Introduce() {
     if (introduced_) {
         return;
@@ -354,21 +381,34 @@ void AccessibleBoard::Say(QString text) {
     announcer_->announce(text);
 }
 
+void AccessibleBoard::TellHint(TShape* star, std::function<int()> column) {
+    Tell(star, QAccessible::Graphic, [column = std::move(column)](QAccessible::Text t) {
+        const int c = column();
+        return t == QAccessible::Name && c >= 0 ? board_text::HintStar(c) : QString();
+    });
+}
+
+void AccessibleBoard::SayHint(int c) {
+    if (QAccessible::isActive()) {
+        Say(board_text::Hint(c));
+    }
+}
+
 QString AccessibleBoard::LastSaid() const {
     return announcer_ == nullptr ? QString() : announcer_->text();
 }
 
 void AccessibleBoard::Drawn() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString draw = board_text::Draw(game_.NextValue, game_.NextColumn);
     // The number first: the player acts on it.
-    Say(held_.isEmpty() ? draw : draw + QStringLiteral("; ") + held_);
+    Say(held_.isEmpty() ? draw : draw + kBetween + held_);
 }
 
 void AccessibleBoard::Dropped(const TDrop& drop) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score);
@@ -377,7 +417,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
     }
     // Game over says it with the score; a running clock, with the draw that follows.
     if (drop.gameOver || game_.ClockRuns()) {
-        held_ = held_.isEmpty() ? result : held_ + QStringLiteral(", ") + result;
+        held_ = held_.isEmpty() ? result : held_ + kBetween + result;
     } else {
         Say(result);
     }
@@ -385,7 +425,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
 
 void AccessibleBoard::StateChanged() {
     played_ = played_ || game_.ClockRuns();
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const board_text::State state = GameState();
@@ -398,24 +438,24 @@ void AccessibleBoard::StateChanged() {
         // A pause within the tick after a drop: its result has not gone out yet.
         Say(held_.isEmpty() || state == board_text::State::SetUp
                 ? name
-                : held_ + QStringLiteral(", ") + name);
+                : held_ + kBetween + name);
     }
 }
 
 void AccessibleBoard::GameOver(std::int32_t score, const QString& best) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString over = board_text::GameOver(score, best);
-    held_ = held_.isEmpty() ? over : held_ + QStringLiteral(", ") + over;
+    held_ = held_.isEmpty() ? over : held_ + kBetween + over;
 }
 
 void AccessibleBoard::GameOverClosed() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     held_ = held_.isEmpty() ? board_text::WhatNext()
-                            : held_ + QStringLiteral(". ") + board_text::WhatNext();
+                            : held_ + kBetween + board_text::WhatNext();
     if (pieces_.window->isActiveWindow()) {
         Say(held_);
     } else {
@@ -425,6 +465,9 @@ void AccessibleBoard::GameOverClosed() {
 
 void AccessibleBoard::WindowActivated() {
     if (!intro_.isEmpty()) {
+        if (!QAccessible::isActive()) {
+            return;  // said once the bridge is up
+        }
         // After the focus event that the activation sends next.
         QTimer::singleShot(0, pieces_.window, [this, text = std::exchange(intro_, QString())] { Say(text); });
         return;
@@ -442,7 +485,7 @@ void AccessibleBoard::WindowActivated() {
 }
 
 void AccessibleBoard::SayWholeState() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     QStringList columns;
@@ -454,7 +497,7 @@ void AccessibleBoard::SayWholeState() {
 }
 
 void AccessibleBoard::SayDraw() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const int column = MarkedColumn();
@@ -462,26 +505,26 @@ void AccessibleBoard::SayDraw() {
 }
 
 void AccessibleBoard::SayColumn(int c) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::ColumnState(c, game_.Columns[c].Total, game_.Columns[c].Count,
                                     game_.Strikes[c]));
     }
 }
 
 void AccessibleBoard::SayTooLate(int value, int column) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::TooLate(value, column));
     }
 }
 
 void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         player_ = board_text::Player(name, best);
     }
 }
 
 void AccessibleBoard::SayNameBox() {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::NameBox(pieces_.nameBox()));
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,6 +26,9 @@ QString StrikeBar(int c, int strikes);
 // `column` is -1 while no column is marked: before the first draw.
 QString NextBlib(int number, int column);
 QString Marker(int column);
+// The star of a hint over column c, and what is said when the hint is asked for.
+QString HintStar(int c);
+QString Hint(int c);
 QString Arrow(int c);
 QString ArrowDescription(int c);
 // The k-th blib from the bottom (k from 1) of column c.
@@ -79,14 +83,15 @@ public:
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
     // Sends the events for every text that changed since the last call; does nothing while no
-    // screen reader runs.
+    // client reads the tree. Any client may read it: these follow Qt's bridge, not the screen
+    // reader.
     void TellChanges();
 
-    // A screen reader that starts reads the board as it stands; only what changes after that is
-    // told.
+    // A client that starts reads the board as it stands; only what changes after that is told.
     void accessibilityActiveChanged(bool active) override;
 
-    // Announcements; each does nothing while no screen reader runs. While the clock runs, the
+    // Announcements; each does nothing while no screen reader runs (ScreenReaderRuns), however
+    // many other clients read the tree. While the clock runs, the
     // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
     // go out together.
     void Drawn();
@@ -108,6 +113,10 @@ public:
     void SayNameBox();
     // The player the name box chose, said in place of the new game that follows.
     void PlayerChosen(const QString& name, std::int32_t best);
+    // The hint's star, told as the column it marks (`column` gives it, -1 for none), and the
+    // hint said.
+    void TellHint(TShape* star, std::function<int()> column);
+    void SayHint(int c);
     // The last message said.
     QString LastSaid() const;
 
@@ -140,4 +149,6 @@ private:
     bool introduced_ = false;
     bool played_ = false;  // a game of this run has been started
     QString player_;       // said when the new game is set up
+    // A screen reader that starts is introduced to.
+    QMetaObject::Connection readerWatch_;
 };

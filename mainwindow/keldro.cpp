@@ -91,6 +91,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     move(kDesignedPos);
 
     ConnectHandlers();
+    MakeHintStar();
     Guarded([this] { FormCreate(this); });
     // After FormCreate, so that the blibs and their numbers scale with the rest.
     QList<QWidget*> sizedByText{Label1, Label3, Label4, Label5, Label6, laNextBlib};
@@ -107,6 +108,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
     Sounds = std::make_unique<DropSounds>();
     mSettingsSounds->setChecked(Sounds->On());
+    AddHintAndDemo();
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run

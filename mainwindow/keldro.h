@@ -17,6 +17,7 @@
 class AccessibleBoard;
 class BoardScale;
 class DropSounds;
+class QAction;
 class QLabel;
 class QLineEdit;
 struct SavedScore;
@@ -119,6 +120,24 @@ public:
     void ShowSavedScore(const SavedScore& saved);
     // The current player's score as the table now holds it, then the confirmation.
     void ShowStoredTable(const StoredTable& stored);
+
+    // The hint and the demo, played by the strategy of game/strategy.h:
+    // mainwindow/keldro_hint.cpp.
+    QAction* mHelpHint = nullptr;
+    QAction* mGameDemo = nullptr;
+    TShape* shHint = nullptr;  // the hint's star, over the column hinted, until the next drop
+    int HintColumn = -1;       // -1: no hint on the board
+    bool DemoPlays = false;
+    bool DemoGame = false;  // a demo has played in this game: its score is nobody's
+    void MakeHintStar();    // before the board's scale takes the pieces' places
+    void AddHintAndDemo();  // the menu items, their keys, the star told to a screen reader
+    void mHelpHintClick(QObject* Sender);
+    void mGameDemoClick(QObject* Sender);
+    // At each draw while the demo plays: the blib goes to the strategy's column.
+    void SteerDemo();
+    // Any key or click while the demo plays: it stops, and the game is paused.
+    void StopDemo();
+    void DrawHint();
 
     // What the board tells a screen reader (mainwindow/accessible_board.cpp). BoardChanged()
     // after the board changed sends the events for what it now tells, and costs nothing while no

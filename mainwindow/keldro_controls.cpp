@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -12,9 +11,13 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::mGameNewClick(QObject*) {
     Game.NewGame();
+    DemoGame = DemoPlays;  // a demo started from a game that was over
+    HintColumn = -1;
+    DrawHint();
     DrawClock();
     for (int c = 0; c < kColumns; ++c) {
         DrawColumn(c);
@@ -29,6 +32,9 @@ void TfKeldro::mGameNewClick(QObject*) {
 
 void TfKeldro::btStartClick(QObject*) {
     Game.StartOrPause();
+    if (!Game.ClockRuns()) {
+        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
+    }
     DrawClock();
     DrawStart();
     if (Accessible) {
@@ -56,7 +62,7 @@ void TfKeldro::mSettingsSoundsClick(QObject*) {
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (QAccessible::isActive() && Game.ClockRuns()) {
+    if (ScreenReaderRuns() && Game.ClockRuns()) {
         btStart->click();
     }
 }
@@ -73,7 +79,7 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
+    if (!Game.ScoreSaved && !DemoGame && Game.Score > rtl::StrToInt(Game.Best)) {
         PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
@@ -8,6 +7,7 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::tiKeldroTimer(QObject*) {
     const TTick tick = Game.Tick();
@@ -20,6 +20,9 @@ void TfKeldro::tiKeldroTimer(QObject*) {
             DrawClock();  // nothing to draw a column from; the game is over
             return;
         }
+        SteerDemo();
+        HintColumn = -1;  // it was for the blib that this draw replaced
+        DrawHint();
         DrawMarker();
         BoardChanged();
         if (Accessible) {
@@ -53,6 +56,8 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 
 void TfKeldro::ShowDrop(const TDrop& drop) {
     Sounds->Dropped(drop);
+    HintColumn = -1;
+    DrawHint();
     DrawMarker();
     // A blib that stays is the one new piece of its column; any other drop empties it.
     if (drop.outcome.emptied || drop.outcome.closed) {
@@ -72,6 +77,16 @@ void TfKeldro::ShowDrop(const TDrop& drop) {
         return;
     }
     DrawClock();
+    if (DemoGame) {
+        // A demo's score is nobody's: nothing is saved and the best stays.
+        StopDemo();
+        MessageDlg(QStringLiteral("Game over"),
+                   QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+                   mbOK);
+        Game.ScoreSaved = true;
+        DrawStart();
+        return;
+    }
     if (Accessible) {
         Accessible->GameOver(Game.Score, FromBytes(Game.Best));
     }
@@ -100,7 +115,7 @@ constexpr std::uint32_t kLateKeyMs = 400;
 
 void TfKeldro::DropKey(int c) {
     // Only by ear is the key late: a player who sees the board sees the next blib already.
-    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
+    if (ScreenReaderRuns() && LastClockDrop.column >= 0 &&
         rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
         Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
         return;

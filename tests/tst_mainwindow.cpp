@@ -375,20 +375,22 @@ void MainWindowTest::menu() {
         }
         return texts;
     };
-    // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, and
-    // no other item has a key.
+    // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, Demo
+    // and Hint their letters, and no other item has a key.
     const QHash<QAction*, QKeySequence> keys = {{w.mGameNew, QKeySequence("Ctrl+N")},
                                                 {w.mGameExit, QKeySequence("Ctrl+Q")},
-                                                {w.mHelpKeys, QKeySequence("F1")}};
+                                                {w.mHelpKeys, QKeySequence("F1")},
+                                                {w.mGameDemo, QKeySequence("D")},
+                                                {w.mHelpHint, QKeySequence("H")}};
     for (QAction* a : w.findChildren<QAction*>()) {
         QVERIFY2(a->shortcut() == keys.value(a) && !a->text().contains('&'), qPrintable(a->text()));
         QVERIFY(a->isEnabled());
     }
     QCOMPARE(captions(w.mMenu), QStringList({"Game", "Settings", "Help"}));
-    QCOMPARE(captions(w.mGame), QStringList({"New", "Exit"}));
+    QCOMPARE(captions(w.mGame), QStringList({"New", "Demo", "Exit"}));
     QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ...", "Sounds"}));
     QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
-    QCOMPARE(captions(w.mHelp), QStringList({"Keys", "About"}));
+    QCOMPARE(captions(w.mHelp), QStringList({"Hint", "Keys", "About"}));
     QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
 }
 
