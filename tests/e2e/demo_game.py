@@ -4,7 +4,8 @@
 """Help > Hint and Game > Demo in the real program, read over the accessibility bus as a screen
 reader reads it, with real keys from the X server.
 
-demo_game.py KELDRO STRATEGY_CHOICE: run under with_bus.sh. The hint must mark the column that
+demo_game.py KELDRO STRATEGY_CHOICE: run under with_bus.sh --screen-reader, since only a screen
+reader hears the hint said. The hint must mark the column that
 the strategy chooses for the board as the tree tells it, in the tree and in what is said; the
 demo at 1-second turns must drop at least 20 blibs in 30 seconds and score, stop at a key with
 the game paused, and leave hi.txt byte for byte as it was."""
