@@ -20,6 +20,7 @@
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/board_scale.h"
+#include "mainwindow/drop_sounds.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -108,6 +109,8 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
                        BustBars, Blibs,
                        [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
     Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
+    Sounds = std::make_unique<DropSounds>();
+    mSettingsSounds->setChecked(Sounds->On());
     AddHintAndDemo();
 }
 
@@ -281,6 +284,7 @@ void TfKeldro::ConnectHandlers() {
     ConnectGuarded(mSettingsTime2, &QAction::triggered, this, &TfKeldro::mSettingsTime2Click);
     ConnectGuarded(mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
     ConnectGuarded(mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
+    ConnectGuarded(mSettingsSounds, &QAction::triggered, this, &TfKeldro::mSettingsSoundsClick);
     ConnectGuarded(mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
     mHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
     ConnectGuarded(mHelpKeys, &QAction::triggered, this, &TfKeldro::mHelpKeysClick);

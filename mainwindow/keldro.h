@@ -16,6 +16,7 @@
 
 class AccessibleBoard;
 class BoardScale;
+class DropSounds;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -146,6 +147,11 @@ public:
     // screen reader runs; it is drawn with the rest, in mainwindow/keldro_draw.cpp.
     std::unique_ptr<AccessibleBoard> Accessible;
     void BoardChanged();
+
+    // The sounds that answer the game's drops (mainwindow/drop_sounds.cpp), and Settings > Sounds,
+    // which turns them on and off (mainwindow/keldro_controls.cpp).
+    std::unique_ptr<DropSounds> Sounds;
+    void mSettingsSoundsClick(QObject* Sender);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
