@@ -16,6 +16,7 @@
 
 class AccessibleBoard;
 class BoardScale;
+class DropSounds;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,9 @@ public:
     // Before the window is first shown: on a screen too small for the layout, the window is
     // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
     void FitScreen();
+    // Once shown: fitted again if the frame that a window manager gave the window, larger than
+    // the one FitScreen allowed for, takes it out of the free area.
+    void FitToKnownFrame();
     // The Game and Settings menus, the Start button, the keys: mainwindow/keldro_controls.cpp.
     void mGameNewClick(QObject* Sender);
     void mGameExitClick(QObject* Sender);
@@ -144,18 +148,30 @@ public:
     std::unique_ptr<AccessibleBoard> Accessible;
     void BoardChanged();
 
+    // The sounds that answer the game's drops (mainwindow/drop_sounds.cpp), and Settings > Sounds,
+    // which turns them on and off (mainwindow/keldro_controls.cpp).
+    std::unique_ptr<DropSounds> Sounds;
+    void mSettingsSoundsClick(QObject* Sender);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
     void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
+#ifdef Q_OS_WIN
+    // Maximised into the screen's free area, as windows with a maximise button are.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
     // The board's height the window is sized for until it is first shown: only then is the menu
     // bar's own height known.
     int boardHeight_ = 0;
     bool fitted_ = false;  // sized by FitScreen
+    QMargins fittedFrame_;       // the frame it allowed for
+    bool frameGuessed_ = false;  // until the window manager tells the real one
     void ConnectHandlers();                   // mainwindow/keldro.cpp
     void SetInterval(std::int32_t interval);  // mainwindow/keldro_controls.cpp
+    void EnableStart(bool enabled);           // mainwindow/keldro_controls.cpp
 };
 
 // The main window, set before its creation handler runs.

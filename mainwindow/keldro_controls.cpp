@@ -7,6 +7,7 @@
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/drop_sounds.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -41,6 +42,19 @@ void TfKeldro::btStartClick(QObject*) {
     }
 }
 
+// Disabled with the focus, the button would hand it on to the name box, where the Space meant for
+// the next game would go into the name. The window itself keeps the keys (Ctrl+N, F5, F6) until
+// the next game gives the button the focus back.
+void TfKeldro::EnableStart(bool enabled) {
+    if (!enabled && focusWidget() == btStart) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    btStart->setEnabled(enabled);
+    if (enabled && focusWidget() == this) {
+        btStart->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TfKeldro::SetInterval(std::int32_t interval) {
     Game.Interval = interval;
     DrawInterval();
@@ -54,6 +68,10 @@ void TfKeldro::mSettingsTime2Click(QObject*) {
 }
 void TfKeldro::mSettingsTime4Click(QObject*) {
     SetInterval(4000);
+}
+
+void TfKeldro::mSettingsSoundsClick(QObject*) {
+    Sounds->SetOn(mSettingsSounds->isChecked());
 }
 
 void TfKeldro::PauseForScreenReader() {

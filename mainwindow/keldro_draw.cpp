@@ -115,7 +115,7 @@ void TfKeldro::DrawStart() {
             btStart->setText(tr(kStartCaption));
             break;
     }
-    btStart->setEnabled(Game.Phase != TPhase::Over);
+    EnableStart(Game.Phase != TPhase::Over);
 }
 
 void TfKeldro::DrawInterval() {

@@ -3,6 +3,7 @@
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/drop_sounds.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -54,6 +55,7 @@ void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
 }
 
 void TfKeldro::ShowDrop(const TDrop& drop) {
+    Sounds->Dropped(drop);
     HintColumn = -1;
     DrawHint();
     DrawMarker();

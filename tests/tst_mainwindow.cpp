@@ -388,7 +388,7 @@ void MainWindowTest::menu() {
     }
     QCOMPARE(captions(w.mMenu), QStringList({"Game", "Settings", "Help"}));
     QCOMPARE(captions(w.mGame), QStringList({"New", "Demo", "Exit"}));
-    QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ..."}));
+    QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ...", "Sounds"}));
     QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
     QCOMPARE(captions(w.mHelp), QStringList({"Hint", "Keys", "About"}));
     QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);

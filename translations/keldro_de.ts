@@ -270,6 +270,10 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <source>Hint</source>
         <translation>Tipp</translation>
     </message>
+    <message>
+        <source>Sounds</source>
+        <translation>Töne</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>

@@ -270,6 +270,10 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <source>Hint</source>
         <translation>Conseil</translation>
     </message>
+    <message>
+        <source>Sounds</source>
+        <translation>Sons</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>
