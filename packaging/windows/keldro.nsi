@@ -193,9 +193,8 @@ Function KeepShortcuts
 FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "The game, its default high-score table and its \
-Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\Keldro."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut on the desktop that starts the game."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "$(GameSectionText)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "$(DesktopSectionText)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Only what the installer put there goes; the players' folders are theirs.

@@ -46,3 +46,15 @@ LangString EntryComment ${LANG_FRENCH} "Keldro, un jeu de réflexion"
 LangString DesktopShortcut ${LANG_ENGLISH} "Desktop shortcut"
 LangString DesktopShortcut ${LANG_GERMAN} "Verknüpfung auf dem Desktop"
 LangString DesktopShortcut ${LANG_FRENCH} "Raccourci sur le bureau"
+
+LangString GameSectionText ${LANG_ENGLISH} "The game, its default high-score table and its \
+Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\Keldro."
+LangString GameSectionText ${LANG_GERMAN} "Das Spiel, seine Standard-Bestenliste und sein \
+Eintrag im Startmenü. Jeder Spieler behält seine eigene Liste in seinem %LOCALAPPDATA%\Keldro."
+LangString GameSectionText ${LANG_FRENCH} "Le jeu, sa liste des meilleurs scores par défaut et \
+son entrée du menu Démarrer. Chaque joueur garde sa propre liste dans son %LOCALAPPDATA%\Keldro."
+
+LangString DesktopSectionText ${LANG_ENGLISH} "A shortcut on the desktop that starts the game."
+LangString DesktopSectionText ${LANG_GERMAN} "Eine Verknüpfung auf dem Desktop, die das Spiel \
+startet."
+LangString DesktopSectionText ${LANG_FRENCH} "Un raccourci sur le bureau qui lance le jeu."
