@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>Réinitialiser</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Close</source>
@@ -216,7 +216,7 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
     </message>
     <message>
         <source>Resume</source>
-        <translation>Reprendre</translation>
+        <translation>Reprise</translation>
     </message>
     <message>
         <source>About &quot;%1&quot;</source>
