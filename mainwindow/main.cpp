@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    KeepGlyphsWhole();
     InstallTranslations();
 #ifdef Q_OS_WIN
     // Held until the process ends, so that the installer and the uninstaller can tell the game
