@@ -16,6 +16,7 @@
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -64,11 +65,11 @@ int main(int argc, char** argv) {
     long first = 0;
     int announcers = 0;
     for (int turn = 1; turn <= turns; ++turn) {
-        for (int tick = 0; tick < w.Game.Interval / 100; ++tick) {
+        for (int tick = 0; tick < w.Game().Interval() / 100; ++tick) {
             w.tiKeldroTimer(w.tiKeldro);
             for (int c = 0; c < kColumns; ++c) {
-                if (w.Game.Strikes[c] == 2) {
-                    w.Game.Strikes[c] = 0;  // strikes are said; none closes
+                if (w.Game().Strikes()[c] == 2) {
+                    StateOf(w).Strikes[c] = 0;  // strikes are said; none closes
                 }
             }
             QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "bench/bench_common.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     for (int i = 0; i < n; ++i) {
         w.tiKeldroTimer(w.tiKeldro);
-        w.Game.Strikes.fill(0);  // no column closes
+        StateOf(w).Strikes.fill(0);  // no column closes
         QApplication::processEvents();
     }
     DestroyWindows();

@@ -14,6 +14,7 @@
 #include "bench/bench_common.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -63,11 +64,11 @@ int main(int argc, char** argv) {
     QObject::connect(w.tiKeldro, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         ticks.push_back(now);
-        if (w.Game.TimeLeft != w.Game.Interval) {
+        if (w.Game().TimeLeft() != w.Game().Interval()) {
             return;
         }
         ends.push_back(now);  // this tick dropped the turn's blib
-        w.Game.Strikes.fill(0);
+        StateOf(w).Strikes.fill(0);
         if (ends.size() == std::size_t(turns)) {
             w.tiKeldro->stop();
             QTimer::singleShot(300, &app, &QApplication::quit);
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     });
     app.exec();
 
-    if (ends.size() != std::size_t(turns) || w.Game.ColumnsLeft != kColumns) {
+    if (ends.size() != std::size_t(turns) || w.Game().ColumnsLeft() != kColumns) {
         std::fprintf(stderr, "the game did not run %d turns (%zu)\n", turns, ends.size());
         return 1;
     }

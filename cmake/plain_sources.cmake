@@ -26,7 +26,8 @@ set(KELDRO_PLAIN_HEADERS
   highscores/table_edits.h
   highscores/table_merge.h
   game/drop_rules.h
-  game/game.h)
+  game/game.h
+  game/game_listener.h)
 
 # A source that only one platform compiles goes in its list here; the check of the lists
 # (tests/setup) counts the other platform's as listed.

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "highscores/highscore_file.h"
 #include "platform/announcer.h"
 #include "platform/rtl.h"
 #include "platform/shape.h"
@@ -224,7 +225,7 @@ void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
 
 // The star shows the column the blib on display goes to, from the first draw on.
 int AccessibleBoard::MarkedColumn() const {
-    return game_.MarkerShown ? game_.MarkerColumn : -1;
+    return game_.MarkerShown() ? game_.MarkerColumn() : -1;
 }
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
@@ -237,24 +238,24 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
     QStringList blibs;
     for (int k = 0; k < kSlotsPerColumn; ++k) {
         if (game_.Shows(c, k)) {
-            blibs << QString::number(game_.Blibs[c][k]);
+            blibs << QString::number(game_.Blibs()[c][k]);
         }
     }
-    return board_text::Column(c, blibs, game_.Columns[c].Total, game_.Strikes[c]);
+    return board_text::Column(c, blibs, game_.Columns()[c].Total, game_.Strikes()[c]);
 }
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kBarColours;
     }
-    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes[c]) : QString();
+    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes()[c]) : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kNextBlibRule;
     }
-    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue, MarkedColumn())
+    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue(), MarkedColumn())
                                   : QString();
 }
 
@@ -270,7 +271,7 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     }
     switch (t) {
         case QAccessible::Name:
-            return board_text::Blib(game_.Blibs[c][k]);
+            return board_text::Blib(game_.Blibs()[c][k]);
         case QAccessible::Description:
             return board_text::BlibPlace(c, k + 1);
         default:
@@ -293,11 +294,11 @@ void AccessibleBoard::Introduce() {
         return;
     }
     introduced_ = true;
-    const bool fresh = game_.Phase == TPhase::SetUp && game_.Interval == 2000 && !played_;
+    const bool fresh = game_.Phase() == TPhase::SetUp && game_.Interval() == 2000 && !played_;
     intro_ = board_text::Keys();
     if (fresh) {
         pieces_.chooseLongTurns();
-        intro_ = board_text::LongTurns(game_.Interval / 1000) + intro_;
+        intro_ = board_text::LongTurns(game_.Interval() / 1000) + intro_;
     }
     if (pieces_.window->isActiveWindow()) {
         WindowActivated();
@@ -333,7 +334,7 @@ void AccessibleBoard::TellChanges() {
 
 // A game over is told as a game to set up: New game is what comes next.
 board_text::State AccessibleBoard::GameState() const {
-    switch (game_.Phase) {
+    switch (game_.Phase()) {
         case TPhase::Running:
             return board_text::State::Running;
         case TPhase::Paused:
@@ -358,11 +359,30 @@ QString AccessibleBoard::LastSaid() const {
     return announcer_ == nullptr ? QString() : announcer_->text();
 }
 
-void AccessibleBoard::Drawn() {
+void AccessibleBoard::OnNewGame() {
+    TellChanges();
+    StateChanged();
+}
+
+void AccessibleBoard::OnPhase() {
+    StateChanged();
+}
+
+void AccessibleBoard::OnDrop(const TDrop& drop) {
+    TellChanges();
+    Dropped(drop);
+}
+
+// A draw with no column left ends the game at once: nothing to tell.
+void AccessibleBoard::OnDraw() {
+    if (!game_.ClockRuns()) {
+        return;
+    }
+    TellChanges();
     if (!QAccessible::isActive()) {
         return;
     }
-    const QString draw = board_text::Draw(game_.NextValue, game_.NextColumn);
+    const QString draw = board_text::Draw(game_.NextValue(), game_.NextColumn());
     // The number first: the player acts on it.
     Say(held_.isEmpty() ? draw : draw + QStringLiteral("; ") + held_);
 }
@@ -371,7 +391,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
     if (!QAccessible::isActive()) {
         return;
     }
-    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score);
+    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score());
     if (result.isEmpty()) {
         return;
     }
@@ -402,15 +422,15 @@ void AccessibleBoard::StateChanged() {
     }
 }
 
-void AccessibleBoard::GameOver(std::int32_t score, const QString& best) {
+void AccessibleBoard::OnGameOverShown(std::int32_t score, const std::string& best) {
     if (!QAccessible::isActive()) {
         return;
     }
-    const QString over = board_text::GameOver(score, best);
+    const QString over = board_text::GameOver(score, FromBytes(best));
     held_ = held_.isEmpty() ? over : held_ + QStringLiteral(", ") + over;
 }
 
-void AccessibleBoard::GameOverClosed() {
+void AccessibleBoard::OnGameOverClosed() {
     if (!QAccessible::isActive()) {
         return;
     }
@@ -447,10 +467,10 @@ void AccessibleBoard::SayWholeState() {
     }
     QStringList columns;
     for (int c = 0; c < kColumns; ++c) {
-        columns << board_text::BoardColumn(game_.Columns[c].Total, game_.Columns[c].Count,
-                                           game_.Strikes[c]);
+        columns << board_text::BoardColumn(game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                           game_.Strikes()[c]);
     }
-    Say(board_text::Board(columns, game_.Interval));
+    Say(board_text::Board(columns, game_.Interval()));
 }
 
 void AccessibleBoard::SayDraw() {
@@ -458,13 +478,13 @@ void AccessibleBoard::SayDraw() {
         return;
     }
     const int column = MarkedColumn();
-    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue, column));
+    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue(), column));
 }
 
 void AccessibleBoard::SayColumn(int c) {
     if (QAccessible::isActive()) {
-        Say(board_text::ColumnState(c, game_.Columns[c].Total, game_.Columns[c].Count,
-                                    game_.Strikes[c]));
+        Say(board_text::ColumnState(c, game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                    game_.Strikes()[c]));
     }
 }
 
@@ -474,9 +494,9 @@ void AccessibleBoard::SayTooLate(int value, int column) {
     }
 }
 
-void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
+void AccessibleBoard::OnPlayerChosen(const std::string& name, std::int32_t best) {
     if (QAccessible::isActive()) {
-        player_ = board_text::Player(name, best);
+        player_ = board_text::Player(FromBytes(name), best);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "mainwindow/player_session.h"
 
 class QWidget;
 class TAnnouncer;
@@ -69,7 +70,11 @@ struct BoardPieces {
     std::function<QString()> nameBox;       // what the name box shows
 };
 
-class AccessibleBoard : public QAccessible::ActivationObserver {
+// A listener of the game and of the player's session: each report is told to a screen reader
+// as events for the texts that changed and as announcements.
+class AccessibleBoard : public QAccessible::ActivationObserver,
+                        public TGameListener,
+                        public TPlayerListener {
 public:
     // Gives the window's shapes their roles and texts, told from `game`.
     AccessibleBoard(const TGame& game, BoardPieces pieces);
@@ -78,27 +83,27 @@ public:
     AccessibleBoard(const AccessibleBoard&) = delete;
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
-    // Sends the events for every text that changed since the last call; does nothing while no
-    // screen reader runs.
-    void TellChanges();
-
     // A screen reader that starts reads the board as it stands; only what changes after that is
     // told.
     void accessibilityActiveChanged(bool active) override;
 
-    // Announcements; each does nothing while no screen reader runs. While the clock runs, the
-    // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
-    // go out together.
-    void Drawn();
-    void Dropped(const TDrop& drop);
-    void StateChanged();
-    // When the game-over box opens, and once it is closed. What the box says comes first; the
-    // score and what to do next follow once the focus is back in the window: said earlier, the
-    // screen reader's own speech of the box or of the focus would cut them off.
-    void GameOver(std::int32_t score, const QString& best);
-    void GameOverClosed();
+    // The game's reports and the session's. Each does nothing while no screen reader runs.
+    // While the clock runs, the next turn's draw follows a drop or a start within a tick and
+    // would cut it off, so the two go out together.
+    void OnNewGame() override;
+    void OnPhase() override;
+    void OnDraw() override;
+    void OnDrop(const TDrop& drop) override;
+    void OnPlayerChosen(const std::string& name, std::int32_t best) override;
+    // What the box says comes first; the score and what to do next follow once the focus is
+    // back in the window: said earlier, the screen reader's own speech of the box or of the
+    // focus would cut them off.
+    void OnGameOverShown(std::int32_t score, const std::string& best) override;
+    void OnGameOverClosed() override;
+
     // The window became active: its focus has been told.
     void WindowActivated();
+    // What the player's keys ask for.
     void SayWholeState();
     void SayDraw();
     void SayColumn(int c);
@@ -106,8 +111,6 @@ public:
     void SayTooLate(int value, int column);
     // When the name box already has the focus, the screen reader hears no focus change.
     void SayNameBox();
-    // The player the name box chose, said in place of the new game that follows.
-    void PlayerChosen(const QString& name, std::int32_t best);
     // The last message said.
     QString LastSaid() const;
 
@@ -124,6 +127,10 @@ private:
     QString BlibText(int slot, QAccessible::Text t) const;
     int MarkedColumn() const;
     board_text::State GameState() const;
+    // Sends the events for every text that changed since the last call.
+    void TellChanges();
+    void StateChanged();
+    void Dropped(const TDrop& drop);
     void Say(QString text);
     void Prime();
     void Introduce();

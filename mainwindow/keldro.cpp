@@ -90,6 +90,8 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     move(kDesignedPos);
 
     ConnectHandlers();
+    game_.Subscribe(session_);
+    game_.Subscribe(*this);
     Guarded([this] { FormCreate(this); });
     // After FormCreate, so that the blibs and their numbers scale with the rest.
     QList<QWidget*> sizedByText{Label1, Label3, Label4, Label5, Label6, laNextBlib};
@@ -103,7 +105,9 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
                        {shCol1, shCol2, shCol3, shCol4}, {shArrow1, shArrow2, shArrow3, shArrow4},
                        BustBars, Blibs,
                        [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
-    Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
+    Accessible = std::make_unique<AccessibleBoard>(game_, std::move(pieces));
+    game_.Subscribe(*Accessible);
+    playerListeners_.push_back(Accessible.get());
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run
@@ -120,7 +124,7 @@ void TfKeldro::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Accessible) {
         Accessible->WindowActivated();
     }
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && Game.ClockRuns()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && game_.ClockRuns()) {
         btStart->click();
     }
 }
@@ -224,10 +228,8 @@ void TfKeldro::FormCreate(QObject*) {
     }
     edName->setText(FromBytes(name));
     // A name the file cannot hold is shown but never saved: the default player stands in.
-    Game.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
-    Game.Best = rtl::IntToStr(score);
-    DrawBest();
-    Game.Interval = 2000;
+    session_.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
+    SetBest(rtl::IntToStr(score));
     mGameNew->trigger();
 }
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
+#include "mainwindow/player_session.h"
 #include "ui_keldro.h"
 
 class AccessibleBoard;
@@ -21,7 +23,9 @@ class QLineEdit;
 struct SavedScore;
 struct StoredTable;
 
-class TfKeldro : public QMainWindow, public Ui::TfKeldro {
+// The window is the first listener of the game after the session: it draws each change, then
+// the board's accessibility layer tells it.
+class TfKeldro : public QMainWindow, public Ui::TfKeldro, private TGameListener {
     Q_OBJECT
 
 public:
@@ -32,7 +36,9 @@ public:
     QTimer* tiKeldro;
 
     // The game; the widgets below only show it.
-    TGame Game;
+    const TGame& Game() const { return game_; }
+    // Who plays, their best, whether the score is saved.
+    const TPlayerSession& Session() const { return session_; }
 
     std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
     std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
@@ -95,11 +101,16 @@ public:
         std::int32_t value = 0;
         std::int32_t column = -1;  // -1: none yet
     } LastClockDrop;
-    // Draws what a drop changed, tells it, and ends the game after the last column.
-    void ShowDrop(const TDrop& drop);
+    // The end of a game, the one place for it: the clock stopped, the "Game over" box, the score
+    // saved once, the player's listeners told.
+    void FinishGame();
+    // Saves the score as it is now, shows the stored best, and marks the score saved: at the
+    // game's end and at the exit question.
+    void SaveScore();
 
     // Drawing the game: mainwindow/keldro_draw.cpp. Each draws one part of the board as the game
-    // holds it; none reads a widget.
+    // holds it; none reads a widget. The game's reports call them (the TGameListener members
+    // below, in mainwindow/keldro_play.cpp).
     void DrawColumn(int c);  // its blibs, total and strike bar
     void DrawSlot(int c, int k);  // the blib in place k (from 0, bottom up) of column c
     void DrawTotal(int c);        // the column's total and strike bar
@@ -116,14 +127,14 @@ public:
     void ShowSlot(int s, bool shown);
     // The stored best and the save's message, if any.
     void ShowSavedScore(const SavedScore& saved);
+    // The player's best as the table holds it, drawn.
+    void SetBest(const std::string& best);
     // The current player's score as the table now holds it, then the confirmation.
     void ShowStoredTable(const StoredTable& stored);
 
-    // What the board tells a screen reader (mainwindow/accessible_board.cpp). BoardChanged()
-    // after the board changed sends the events for what it now tells, and costs nothing while no
-    // screen reader runs; it is drawn with the rest, in mainwindow/keldro_draw.cpp.
+    // What the board tells a screen reader (mainwindow/accessible_board.cpp): a listener of the
+    // game and of the player's session, subscribed once the window is built.
     std::unique_ptr<AccessibleBoard> Accessible;
-    void BoardChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
@@ -131,6 +142,29 @@ protected:
     void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
 
 private:
+    // The tests set up a game or a session that play would reach only slowly.
+    friend struct TfKeldroTestAccess;
+
+    // The game's reports, drawn: mainwindow/keldro_play.cpp.
+    void OnNewGame() override;
+    void OnPhase() override;
+    void OnInterval() override;
+    void OnTime() override;
+    void OnDraw() override;
+    void OnDrop(const TDrop& drop) override;
+    void OnGameOver() override;
+    template <typename F>
+    void TellPlayer(F f) {
+        for (TPlayerListener* listener : playerListeners_) {
+            f(*listener);
+        }
+    }
+
+    TGame game_;
+    bool ticking_ = false;  // the clock's tick is being played: its drop is the clock's
+    TPlayerSession session_;
+    std::vector<TPlayerListener*> playerListeners_;
+
     // The board's height the window is sized for until it is first shown: only then is the menu
     // bar's own height known.
     int boardHeight_ = 0;

@@ -13,31 +13,15 @@
 #include "platform/rtl.h"
 
 void TfKeldro::mGameNewClick(QObject*) {
-    Game.NewGame();
-    DrawClock();
-    for (int c = 0; c < kColumns; ++c) {
-        DrawColumn(c);
-    }
-    DrawScore();
-    DrawStart();
-    BoardChanged();
-    if (Accessible) {
-        Accessible->StateChanged();
-    }
+    game_.NewGame();
 }
 
 void TfKeldro::btStartClick(QObject*) {
-    Game.StartOrPause();
-    DrawClock();
-    DrawStart();
-    if (Accessible) {
-        Accessible->StateChanged();
-    }
+    game_.StartOrPause();
 }
 
 void TfKeldro::SetInterval(std::int32_t interval) {
-    Game.Interval = interval;
-    DrawInterval();
+    game_.SetInterval(interval);
 }
 
 void TfKeldro::mSettingsTime1Click(QObject*) {
@@ -51,7 +35,7 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (QAccessible::isActive() && Game.ClockRuns()) {
+    if (QAccessible::isActive() && game_.ClockRuns()) {
         btStart->click();
     }
 }
@@ -68,17 +52,14 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!Game.ScoreSaved && Game.Score > rtl::StrToInt(Game.Best)) {
+    if (!session_.ScoreSaved && game_.Score() > rtl::StrToInt(session_.Best)) {
         PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),
             QStringLiteral("Do you want to save your score before exiting the program ?"),
             MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
-            // The score as answered: the clock runs on under a warning about the name.
-            const std::int32_t score = Game.Score;
-            ShowSavedScore(SaveHighscore(NameToSave(), score));
-            Game.ScoreSaved = true;
+            SaveScore();
         }
     }
     close();

@@ -12,7 +12,7 @@ namespace {
 // The box goes back to the player's name, and the player is told why the typed one cannot stay.
 void RefuseName(TfKeldro& f, const std::string& problem) {
     const QString typed = f.edName->text();
-    f.edName->setText(FromBytes(f.Game.PlayerName));
+    f.edName->setText(FromBytes(f.Session().PlayerName));
     MessageDlg(QStringLiteral("Player name"),
                QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
                    .arg(typed, FromBytes(problem)),
@@ -23,14 +23,14 @@ void RefuseName(TfKeldro& f, const std::string& problem) {
 
 std::string TfKeldro::TypedName() const {
     const QString text = edName->text();
-    return text == FromBytes(Game.PlayerName) ? Game.PlayerName : ToBytes(text);
+    return text == FromBytes(session_.PlayerName) ? session_.PlayerName : ToBytes(text);
 }
 
 std::string TfKeldro::NameToSave() {
     const std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
         RefuseName(*this, *problem);
-        return Game.PlayerName;
+        return session_.PlayerName;
     }
     return name;
 }
@@ -41,13 +41,10 @@ void TfKeldro::edNameEditingDone(QObject*) {
         RefuseName(*this, *problem);
         return;
     }
-    Game.PlayerName = name;
+    session_.PlayerName = name;
     // An empty name reads the last player's best, and `name` becomes that player.
     const std::int32_t score = ReadHighscore(name);
-    Game.Best = rtl::IntToStr(score);
-    DrawBest();
-    if (Accessible) {
-        Accessible->PlayerChosen(FromBytes(name), score);
-    }
+    SetBest(rtl::IntToStr(score));
+    TellPlayer([&](TPlayerListener& l) { l.OnPlayerChosen(name, score); });
     mGameNew->trigger();
 }

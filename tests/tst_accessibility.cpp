@@ -189,17 +189,17 @@ void AccessibilityTest::nextBlibFollowsTheDisplay() {
 
     w.btStartClick(w.btStart);
     game.tick();
-    const QString drawn = QString::number(w.Game.NextValue);
+    const QString drawn = QString::number(w.Game().NextValue());
     QCOMPARE(w.laNextBlib->text(), drawn);
     QCOMPARE(Name(w.laNextBlib), drawn);
     const QString told =
-        QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.Game.NextColumn + 1);
+        QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.Game().NextColumn() + 1);
     QCOMPARE(Name(w.shNextBlib), told);
     QCOMPARE(Name(w.shNextCol),
-             QStringLiteral("Column marker over column %1").arg(w.Game.NextColumn + 1));
+             QStringLiteral("Column marker over column %1").arg(w.Game().NextColumn() + 1));
 
     // A drop moves the marker to the column it went to; the number stays until the next draw.
-    const int other = (w.Game.NextColumn + 1) % kColumns;
+    const int other = (w.Game().NextColumn() + 1) % kColumns;
     w.ArrowDown(other);
     QCOMPARE(Name(w.shNextBlib),
              QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
@@ -318,7 +318,7 @@ void AccessibilityTest::arrowPressActsAsClick() {
     QTEST(w.btStart->text(), "caption");
     QCOMPARE(game.visibleBlibs(0), nameBoxActive ? 0 : 1);
     if (blibs == 1) {
-        QCOMPARE(w.Game.NextColumn, 2);
+        QCOMPARE(w.Game().NextColumn(), 2);
         QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
@@ -333,13 +333,13 @@ void AccessibilityTest::arrowPressAnswersBeforeTheBoxOpens() {
     for (int i = 0; i < 3 * 9 + 8; ++i) {
         game.drop(9, i / 9);  // every column closed but the last, which needs one more blib
     }
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     int columnsLeftWhileOpen = -1;
     game.boxes.queue(mbOK);
-    game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game.ColumnsLeft; };
+    game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game().ColumnsLeft(); };
     Node(w.shArrow4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(game.boxes.boxes.size(), 0);
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     QTRY_COMPARE(game.boxes.boxes.size(), 1);
     QCOMPARE(game.boxes.last().caption, "Game over");
     QCOMPARE(columnsLeftWhileOpen, 0);
@@ -390,7 +390,7 @@ void AccessibilityTest::minimisingPauses() {
     for (int i = 0; i < clicks; ++i) {
         QTest::mouseClick(w.btStart, Qt::LeftButton);
     }
-    const std::int32_t timeLeft = w.Game.TimeLeft;
+    const std::int32_t timeLeft = w.Game().TimeLeft();
     QWidget other;
     if (away == "minimise") {
         w.showMinimized();
@@ -411,10 +411,10 @@ void AccessibilityTest::minimisingPauses() {
     QTEST(w.tiKeldro->isActive(), "clock");
     if (clicks == 1 && away == "minimise") {
         // Exactly what the button does: Resume then starts a fresh turn.
-        QCOMPARE(w.Game.TimeLeft, timeLeft);
+        QCOMPARE(w.Game().TimeLeft(), timeLeft);
         QTest::mouseClick(w.btStart, Qt::LeftButton);
         QCOMPARE(w.btStart->text(), "Pause");
-        QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+        QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
@@ -429,7 +429,7 @@ void AccessibilityTest::windowsOverTheGameKeepTheClock() {
     GameFixture game("last,Ann\r\nAnn,0\r\n");
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QCOMPARE(w.Game.Interval, 2000);
+    QCOMPARE(w.Game().Interval(), 2000);
     QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
     const SeenBehind seen = OpenOverRunningGame(game, what);
     QVERIFY(seen.opened);
@@ -448,7 +448,7 @@ void AccessibilityTest::keysForTheEarMakeNoNode() {
     QCOMPARE(game.boxes.last().caption, "Keys");
     QTest::keyClick(&w, Qt::Key_F6);
     QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
-    QCOMPARE(w.Game.Columns[1].Count, 0);  // Ctrl with a digit drops nothing
+    QCOMPARE(w.Game().Columns()[1].Count, 0);  // Ctrl with a digit drops nothing
     w.edName->setFocus();
     w.edName->clear();
     TypeText(w.edName, "Zoe");

@@ -68,13 +68,13 @@ void BoardTest::dropOutcomes() {
     }
     QCOMPARE(w.BustBars[c]->brushColor(), drop.barAfter);
     QCOMPARE(w.TotalEdits[c]->text(), drop.totalBox);
-    QCOMPARE(w.Game.Columns[c].Count, drop.count);
-    QCOMPARE(w.Game.Columns[c].Available, drop.available);
+    QCOMPARE(w.Game().Columns()[c].Count, drop.count);
+    QCOMPARE(w.Game().Columns()[c].Available, drop.available);
     QCOMPARE(w.edScore->text().toInt(), drop.score);
     QCOMPARE(game.visibleBlibs(c), drop.visible);
-    QCOMPARE(w.Game.ColumnsLeft, drop.available ? 4 : 3);
-    QCOMPARE(w.Game.ScoreSaved, drop.score == 0);
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+    QCOMPARE(w.Game().ColumnsLeft(), drop.available ? 4 : 3);
+    QCOMPARE(w.Session().ScoreSaved, drop.score == 0);
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -116,7 +116,7 @@ void BoardTest::markerMovesButStaysHidden() {
     game.drop(5, 3);
     QCOMPARE(w.shNextCol->x(), 175 * 3 + 29);
     QVERIFY(w.shNextCol->isHidden());
-    w.Game.MarkerShown = true;  // as the first draw does
+    StateOf(w).MarkerShown = true;  // as the first draw does
     game.drop(5, 0);
     QCOMPARE(w.shNextCol->x(), 29);
     QVERIFY(!w.shNextCol->isHidden());
@@ -131,16 +131,16 @@ void BoardTest::newGameResetsBoard() {
     }
     game.drop(7, 2);
     w.btStartClick(w.btStart);
-    w.Game.NextValue = 7;
+    StateOf(w).NextValue = 7;
     w.DrawNextBlib();
     w.mGameNew->trigger();
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.ColumnsLeft, 4);
-    QVERIFY(w.Game.ScoreSaved);
+    QCOMPARE(w.Game().ColumnsLeft(), 4);
+    QVERIFY(w.Session().ScoreSaved);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, 0);
-        QCOMPARE(w.Game.Columns[c].Total, 0);
-        QVERIFY(w.Game.Columns[c].Available);
+        QCOMPARE(w.Game().Columns()[c].Count, 0);
+        QCOMPARE(w.Game().Columns()[c].Total, 0);
+        QVERIFY(w.Game().Columns()[c].Available);
         QCOMPARE(w.TotalEdits[c]->text(), "0");
         QCOMPARE(w.BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
@@ -187,12 +187,12 @@ void BoardTest::lastColumnEndsGame() {
     QVERIFY(!clockWhileBoxOpen);
     QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
-    QCOMPARE(w.Game.ColumnsLeft, 0);
-    QVERIFY(w.Game.ScoreSaved);
+    QCOMPARE(w.Game().ColumnsLeft(), 0);
+    QVERIFY(w.Session().ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     QCOMPARE(w.edHighscore->text(), "2");
     for (int c = 0; c < kColumns; ++c) {
         QCOMPARE(w.BustBars[c]->brushColor(), clRed);
@@ -203,7 +203,7 @@ void BoardTest::lastColumnEndsGame() {
 
     // No arrow acts once the game is over.
     w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
-    QCOMPARE(w.Game.Columns[0].Count, 3);
+    QCOMPARE(w.Game().Columns()[0].Count, 3);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -231,7 +231,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // table full
     CloseAllColumns(game);
@@ -242,7 +242,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
     QCOMPARE(game.table(), "last,Zed\r\n" + players);
     QCOMPARE(w.edHighscore->text(), "30");
     QCOMPARE(w.edScore->text(), "1");
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
     QCOMPARE(game.boxes.unexpected, 0);
 }
@@ -265,7 +265,7 @@ void BoardTest::failedSaveStillEndsGame() {
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.btStart->isEnabled());
     QVERIFY(!w.tiKeldro->isActive());
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }

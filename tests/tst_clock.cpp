@@ -58,14 +58,14 @@ void ClockTest::drawsFollowMersenneTwister() {
         game.tick();  // the draw
         const int value = ReferenceDraw(reference, 9) + 1;
         const int column = ReferenceDraw(reference, 4);
-        QCOMPARE(w.Game.NextValue, value);
+        QCOMPARE(w.Game().NextValue(), value);
         QCOMPARE(w.laNextBlib->text(), QString::number(value));
         QCOMPARE(w.shNextBlib->brushColor(), BlibColor(value));
-        QCOMPARE(w.Game.NextColumn, column);
+        QCOMPARE(w.Game().NextColumn(), column);
         QCOMPARE(w.shNextCol->x(), 175 * column + 29);
         QVERIFY(!w.shNextCol->isHidden());
         w.ArrowDown((column + 1) % 4);  // keep every column open by spreading the blibs
-        if (w.Game.ColumnsLeft < 4) {
+        if (w.Game().ColumnsLeft() < 4) {
             break;
         }
         w.mGameNew->trigger();
@@ -80,9 +80,9 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     GameFixture game;
     TfKeldro& w = game.w();
     for (int c : {0, 1, 3}) {
-        w.Game.Columns[c].Available = false;
+        StateOf(w).Columns[c].Available = false;
     }
-    w.Game.ColumnsLeft = 1;
+    StateOf(w).ColumnsLeft = 1;
     Randomize(7u);
     std::mt19937 reference(7u);
     w.btStartClick(w.btStart);
@@ -90,7 +90,7 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     ReferenceDraw(reference, 9);
     while (ReferenceDraw(reference, 4) != 2) {
     }
-    QCOMPARE(w.Game.NextColumn, 2);
+    QCOMPARE(w.Game().NextColumn(), 2);
     // The next output of both generators agrees: the redraws consumed the same outputs.
     QCOMPARE(Random(1000), ReferenceDraw(reference, 1000));
 }
@@ -100,26 +100,26 @@ void ClockTest::wholeTurnOfTwoSeconds() {
     TfKeldro& w = game.w();
     QCOMPARE(w.edTime->text(), "2,0");  // as designed, until the first tick
     w.btStartClick(w.btStart);
-    QCOMPARE(w.Game.TimeLeft, 2000);
+    QCOMPARE(w.Game().TimeLeft(), 2000);
     game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    const int first = w.Game.NextValue;
-    const int column = w.Game.NextColumn;
+    const int first = w.Game().NextValue();
+    const int column = w.Game().NextColumn();
     for (int tenths = 19; tenths >= 1; --tenths) {
-        QCOMPARE(w.Game.Columns[column].Count, 0);
+        QCOMPARE(w.Game().Columns()[column].Count, 0);
         game.tick();
         QCOMPARE(w.edTime->text(),
                  QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
     }
     // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.Columns[column].Total, first);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().Columns()[column].Total, first);
     QVERIFY(!w.Blibs[5 * column + 1]->isHidden());
-    QCOMPARE(w.Game.TimeLeft, 2000);
+    QCOMPARE(w.Game().TimeLeft(), 2000);
     QCOMPARE(w.laNextBlib->text(), QString::number(first));
     game.tick();
     QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    QCOMPARE(w.Game.TimeLeft, 1900);
+    QCOMPARE(w.Game().TimeLeft(), 1900);
 }
 
 void ClockTest::timeTextFollowsLocale() {
@@ -137,26 +137,26 @@ void ClockTest::shorterIntervalMidTurnDrawsAgain() {
     w.mSettingsTime4Click(w.mSettingsTime4);
     w.btStartClick(w.btStart);
     game.tick(5);  // drawn at 4.0, now 3.5 s left
-    QCOMPARE(w.Game.TimeLeft, 3500);
+    QCOMPARE(w.Game().TimeLeft(), 3500);
     w.mSettingsTime1Click(w.mSettingsTime1);
-    QCOMPARE(w.Game.TimeLeft, 3500);  // the turn runs on
-    const int firstValue = w.Game.NextValue;
+    QCOMPARE(w.Game().TimeLeft(), 3500);  // the turn runs on
+    const int firstValue = w.Game().NextValue();
     game.tick(25);
-    QCOMPARE(w.Game.TimeLeft, 1000);
-    QCOMPARE(w.Game.NextValue, firstValue);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
+    QCOMPARE(w.Game().NextValue(), firstValue);
     Randomize(99u);
     std::mt19937 reference(99u);
     game.tick();  // 1.0 s left: the second draw
     QCOMPARE(w.edTime->text(), "1" + Sep() + "0");
-    QCOMPARE(w.Game.NextValue, ReferenceDraw(reference, 9) + 1);
-    const int column = w.Game.NextColumn;
+    QCOMPARE(w.Game().NextValue(), ReferenceDraw(reference, 9) + 1);
+    const int column = w.Game().NextColumn();
     game.tick(8);
-    QCOMPARE(w.Game.Columns[column].Count, 0);
+    QCOMPARE(w.Game().Columns()[column].Count, 0);
     game.tick();  // 1 s after the second draw
-    QCOMPARE(w.Game.TimeLeft, 1000);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
     game.tick(10);  // the next turn lasts 1 s
-    QCOMPARE(w.Game.TimeLeft, 1000);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
 }
 
 void ClockTest::longerIntervalMidTurnKeepsTurn() {
@@ -166,12 +166,12 @@ void ClockTest::longerIntervalMidTurnKeepsTurn() {
     w.btStartClick(w.btStart);
     game.tick(3);
     w.mSettingsTime4Click(w.mSettingsTime4);
-    const int value = w.Game.NextValue;
+    const int value = w.Game().NextValue();
     game.tick(7);  // the old turn ends after 1 s
-    QCOMPARE(w.Game.TimeLeft, 4000);
-    QCOMPARE(w.Game.NextValue, value);
+    QCOMPARE(w.Game().TimeLeft(), 4000);
+    QCOMPARE(w.Game().NextValue(), value);
     game.tick(40);
-    QCOMPARE(w.Game.TimeLeft, 4000);
+    QCOMPARE(w.Game().TimeLeft(), 4000);
 }
 
 void ClockTest::intervalWhilePausedAppliesOnResume() {
@@ -186,7 +186,7 @@ void ClockTest::intervalWhilePausedAppliesOnResume() {
     QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime2->isChecked() &&
             w.mSettingsTime4->isChecked());
     w.btStartClick(w.btStart);  // resume
-    QCOMPARE(w.Game.TimeLeft, 4000);
+    QCOMPARE(w.Game().TimeLeft(), 4000);
     game.tick();
     QCOMPARE(w.edTime->text(), "4" + Sep() + "0");
 }
@@ -206,13 +206,13 @@ void ClockTest::startPauseResume() {
     QFETCH(TPhase, phase);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.Game.TimeLeft = 700;
-    w.Game.Phase = phase;
+    StateOf(w).TimeLeft = 700;
+    StateOf(w).Phase = phase;
     w.btStartClick(w.btStart);
     QTEST(w.btStart->text(), "after");
     QTEST(w.tiKeldro->isActive(), "running");
     QFETCH(bool, running);
-    QCOMPARE(w.Game.TimeLeft, running ? w.Game.Interval : 700);
+    QCOMPARE(w.Game().TimeLeft(), running ? w.Game().Interval() : 700);
     QCOMPARE(w.tiKeldro->interval(), 100);
     QCOMPARE(w.tiKeldro->timerType(), Qt::PreciseTimer);
 }
@@ -235,24 +235,24 @@ void ClockTest::arrowDropsWithAnyButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btStartClick(w.btStart);
     game.tick(3);
-    const int value = w.Game.NextValue;
+    const int value = w.Game().NextValue();
     TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
     QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
     QTest::mouseRelease(arrows[column], button, {}, QPoint(20, 10));
-    QCOMPARE(w.Game.NextColumn, column);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.Columns[column].Total, value);
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+    QCOMPARE(w.Game().NextColumn(), column);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().Columns()[column].Total, value);
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     game.tick();
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval - 100);  // a fresh turn and draw
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval() - 100);  // a fresh turn and draw
 }
 
 void ClockTest::arrowBeforeFirstDrawDropsZero() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.shArrow3MouseDown(w.shArrow3, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.Game.Columns[2].Count, 1);
-    QCOMPARE(w.Game.Columns[2].Total, 0);
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
+    QCOMPARE(w.Game().Columns()[2].Total, 0);
     QCOMPARE(w.Blibs[11]->brushColor(), clAqua);
     QCOMPARE(w.BlibLabels[11]->text(), "0");
     QCOMPARE(w.shNextCol->x(), 175 * 2 + 29);
@@ -264,15 +264,15 @@ void ClockTest::arrowOnClosedColumnDoesNothing() {
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
     game.tick();
-    w.Game.Columns[1].Available = false;
-    const int column = w.Game.NextColumn;
+    StateOf(w).Columns[1].Available = false;
+    const int column = w.Game().NextColumn();
     const int x = w.shNextCol->x();
-    const int timeLeft = w.Game.TimeLeft;
+    const int timeLeft = w.Game().TimeLeft();
     w.shArrow2MouseDown(w.shArrow2, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.Game.NextColumn, column);
+    QCOMPARE(w.Game().NextColumn(), column);
     QCOMPARE(w.shNextCol->x(), x);
-    QCOMPARE(w.Game.TimeLeft, timeLeft);
-    QCOMPARE(w.Game.Columns[1].Count, 0);
+    QCOMPARE(w.Game().TimeLeft(), timeLeft);
+    QCOMPARE(w.Game().Columns()[1].Count, 0);
 }
 
 void ClockTest::twoArrowsBeforeTickDropSameNumber() {
@@ -280,14 +280,14 @@ void ClockTest::twoArrowsBeforeTickDropSameNumber() {
     TfKeldro& w = game.w();
     w.btStartClick(w.btStart);
     w.btStartClick(w.btStart);  // paused: no draws, every arrow drops the number on display
-    w.Game.NextValue = 6;
+    StateOf(w).NextValue = 6;
     w.DrawNextBlib();
     for (int press = 0; press < 3; ++press) {
         w.ArrowDown(0);
     }
-    QCOMPARE(w.Game.Columns[0].Total, 18);
+    QCOMPARE(w.Game().Columns()[0].Total, 18);
     w.ArrowDown(0);
-    QCOMPARE(w.Game.Columns[0].Count, 0);  // 24: a strike
+    QCOMPARE(w.Game().Columns()[0].Count, 0);  // 24: a strike
     QCOMPARE(w.laNextBlib->text(), "6");
     QCOMPARE(w.BustBars[0]->brushColor(), clYellow);
 }
@@ -309,7 +309,7 @@ void ClockTest::clockRunsBehindModalBox() {
             return;
         }
         if (startLeft < 0) {
-            startLeft = w.Game.TimeLeft;
+            startLeft = w.Game().TimeLeft();
         }
         if (++ticksWhileOpen == 12) {
             box->button(QMessageBox::Ok)->click();
@@ -321,7 +321,7 @@ void ClockTest::clockRunsBehindModalBox() {
     closer.stop();
     QCOMPARE(ticksWhileOpen, 12);
     QVERIFY(w.tiKeldro->isActive());
-    QVERIFY(w.Game.TimeLeft != startLeft || w.edTime->text() != before);
+    QVERIFY(w.Game().TimeLeft() != startLeft || w.edTime->text() != before);
 }
 
 void ClockTest::fullGameWithRealTicks() {
@@ -340,18 +340,18 @@ void ClockTest::fullGameWithRealTicks() {
     player.setInterval(150);
     QObject::connect(&player, &QTimer::timeout, [&] {
         const int c = presses++ % 4;
-        if (w.Game.Columns[c].Available) {
+        if (w.Game().Columns()[c].Available) {
             QTest::mouseClick(arrows[c], Qt::LeftButton, {}, QPoint(20, 5));
         }
     });
     player.start();
     QTRY_VERIFY_WITH_TIMEOUT(!w.btStart->isEnabled(), 120000);
     player.stop();
-    QCOMPARE(w.Game.ColumnsLeft, 0);
+    QCOMPARE(w.Game().ColumnsLeft(), 0);
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(game.boxes.boxes.first().caption, "Game over");
     QVERIFY(game.table().startsWith("last,Ann\r\nAnn,"));
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void ClockTest::failureInTickIsReported() {
@@ -368,7 +368,7 @@ void ClockTest::failureInTickIsReported() {
     for (int v : {0, 0, 0, 0}) {
         game.drop(v, 3);  // the clock's next drop into column 4 is its fifth blib: a strike
     }
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     QFile::remove(game.dir.file("hi.txt"));
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // the report of the failed save

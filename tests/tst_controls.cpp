@@ -79,11 +79,11 @@ void ControlsTest::exitQuestion() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.Game.ScoreSaved = saved;
+    SessionOf(w).ScoreSaved = saved;
     QFETCH(QString, score);
     QFETCH(QString, best);
-    w.Game.Score = score.toInt();
-    w.Game.Best = best.toStdString();
+    StateOf(w).Score = score.toInt();
+    SessionOf(w).Best = best.toStdString();
     if (asked) {
         game.boxes.queue(answer);
     }
@@ -108,8 +108,8 @@ void ControlsTest::exitSavesScoreShownAtTheAnswer() {
     TfKeldro& w = game.w();
     w.show();
     w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 41;
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 41;
     bool clockWhileOpen = false;
     game.boxes.whileOpen = [&](const MessageRequest&) {
         clockWhileOpen = w.tiKeldro->isActive();
@@ -123,7 +123,7 @@ void ControlsTest::exitSavesScoreShownAtTheAnswer() {
     QCOMPARE(w.edScore->text(), "42");
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nAnn,42\r\n"));
     QCOMPARE(w.edHighscore->text(), "42");
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -131,8 +131,8 @@ void ControlsTest::exitSaveFailureKeepsWindowOpen() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 50;
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 50;
     QFile::remove(game.dir.file("hi.txt"));
     game.boxes.queue(mbYes);
     game.boxes.queue(mbOK);
@@ -140,7 +140,7 @@ void ControlsTest::exitSaveFailureKeepsWindowOpen() {
     QCOMPARE(game.boxes.boxes.size(), 2);
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QVERIFY(w.isVisible());
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
 
@@ -149,8 +149,8 @@ void ControlsTest::closeBoxNeverAsks() {
     TfKeldro& w = game.w();
     w.show();
     w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 99;
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 99;
     QVERIFY(w.close());
     QCOMPARE(game.boxes.boxes.size(), 0);
     QCOMPARE(game.table(), kAnnTable);
@@ -170,7 +170,7 @@ void ControlsTest::enterWithUnknownName() {
     QCOMPARE(w.edName->text(), "Cid");
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[0].Count, 0);
+    QCOMPARE(w.Game().Columns()[0].Count, 0);
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -178,7 +178,7 @@ void ControlsTest::enterWithEmptyName() {
     GameFixture game("last,Ann\r\nBob,12\r\nAnn,30\r\n");
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.Game.Best = "12";
+    SessionOf(w).Best = "12";
     QTest::mouseClick(w.edName, Qt::LeftButton);
     w.edName->clear();
     QTest::keyClick(w.edName, Qt::Key_Enter);
@@ -199,7 +199,7 @@ void ControlsTest::nameReadFailureKeepsGame() {
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QCOMPARE(w.edHighscore->text(), "30");
     QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
 }
 
 void ControlsTest::unstorableNameIsRefused_data() {
@@ -246,7 +246,7 @@ void ControlsTest::unstorableNameIsRefused() {
     QCOMPARE(w.edName->text(), "Ann");
     QCOMPARE(w.edHighscore->text(), "30");
     QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
     // The last accepted name still works, and "lastly" is an ordinary name.
     game.dir.write("hi.txt", kAnnTable);
     w.edName->setText("lastly");
@@ -280,11 +280,11 @@ void ControlsTest::enterThatClosesTheRefusalDoesNothingElse() {
     QVERIFY(warning.startsWith("The name \"Ann,B\" cannot be kept"));
     QCOMPARE(w.edName->text(), "Ann");
     QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);  // no new game was set up
+    QCOMPARE(w.Game().Columns()[2].Count, 1);  // no new game was set up
     QCOMPARE(w.btStart->text(), "Pause");
     // Enter pressed and released in the box again is done, as ever.
     QTest::keyClick(w.edName, Qt::Key_Return);
-    QCOMPARE(w.Game.Columns[2].Count, 0);
+    QCOMPARE(w.Game().Columns()[2].Count, 0);
 }
 
 void ControlsTest::focusToButtonSetsUpThenStarts() {
@@ -298,7 +298,7 @@ void ControlsTest::focusToButtonSetsUpThenStarts() {
     QSignalSpy done(w.edName, &TEdit::editingDone);
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QCOMPARE(done.count(), 1);
-    QCOMPARE(w.Game.Columns[1].Count, 0);       // a new game was set up first ...
+    QCOMPARE(w.Game().Columns()[1].Count, 0);       // a new game was set up first ...
     QCOMPARE(w.btStart->text(), "Pause");  // ... and the click started it
     QVERIFY(w.tiKeldro->isActive());
 }
@@ -315,10 +315,10 @@ void ControlsTest::pressOnArrowWhileEditingResetsFirst() {
     QTest::mouseClick(w.shArrow4, Qt::RightButton, {}, QPoint(20, 5));
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(w.btStart->text(), "Start");
-    QCOMPARE(w.Game.Columns[3].Count, 1);  // the emptied board took the blib on display
+    QCOMPARE(w.Game().Columns()[3].Count, 1);  // the emptied board took the blib on display
     QCOMPARE(QApplication::focusWidget(), w.edName);
     QTest::mouseClick(w.shArrow4, Qt::LeftButton, {}, QPoint(20, 5));
-    QCOMPARE(w.Game.Columns[3].Count, 1);  // every press does the same while the box is active
+    QCOMPARE(w.Game().Columns()[3].Count, 1);  // every press does the same while the box is active
 }
 
 void ControlsTest::pressOnLabelWhileEditingIsDone() {
@@ -395,15 +395,15 @@ void ControlsTest::keysPressArrows() {
     w.btStart->setFocus();
     const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(w.btStart, Qt::Key(key), mods);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.NextColumn, column);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().NextColumn(), column);
     // A closed column ignores its key.
-    w.Game.Columns[column].Available = false;
+    StateOf(w).Columns[column].Available = false;
     QTest::keyClick(w.btStart, Qt::Key(key), mods);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
     QTest::keyClick(w.btStart, Qt::Key_5);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, c == column ? 1 : 0);
+        QCOMPARE(w.Game().Columns()[c].Count, c == column ? 1 : 0);
     }
 }
 
@@ -433,7 +433,7 @@ void ControlsTest::digitInAnEditBoxDropsNothing() {
     QTest::keyClicks(edit, "1234");
     QCOMPARE(edit->text(), typed ? before + "1234" : before);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, 0);
+        QCOMPARE(w.Game().Columns()[c].Count, 0);
     }
 }
 
@@ -443,16 +443,16 @@ void ControlsTest::heldDigitKeyDropsOnce() {
     ShowAndActivate(w);
     w.btStart->setFocus();
     QTest::keyPress(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 1);
+    QCOMPARE(w.Game().Columns()[1].Count, 1);
     // A key held down repeats: each repeat is one more press, marked as a repeat.
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
         QApplication::sendEvent(w.btStart, &repeat);
     }
     QTest::keyRelease(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 1);
+    QCOMPARE(w.Game().Columns()[1].Count, 1);
     QTest::keyClick(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 2);
+    QCOMPARE(w.Game().Columns()[1].Count, 2);
 }
 
 // The keys beside the menu's captions and the keys for a player who cannot see the board, from
@@ -491,8 +491,8 @@ void ControlsTest::keysOfAKeyboardPlayer() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 41;
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 41;
     w.DrawScore();
     QWidget* start = w.centralWidget()->findChild<QWidget*>(from);
     start->setFocus(Qt::MouseFocusReason);
@@ -547,7 +547,7 @@ void ControlsTest::dropJustAfterTheClocksDrop() {
     if (by == "own key") {
         QTest::keyClick(w.btStart, Qt::Key_1);
     } else {
-        game.tick(w.Game.Interval / 100 - 1);  // runs out: the clock drops
+        game.tick(w.Game().Interval() / 100 - 1);  // runs out: the clock drops
     }
     const int before = blibs();
     QCOMPARE(before, 1);

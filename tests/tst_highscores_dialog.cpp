@@ -64,7 +64,7 @@ void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
 // Ends the running game from the arrows: every column scores once, then takes three strikes.
 void PlayToTheEnd(TfKeldro& w) {
     auto drop = [&w](int v, int c) {
-        w.Game.NextValue = v;
+        StateOf(w).NextValue = v;
         w.DrawNextBlib();
         w.ArrowDown(c);
     };
@@ -771,7 +771,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
 
 void HighScoresDialogTest::missingFileAtClose() {
     GameFixture game(kThree);
-    game.w().Game.Best = "30";
+    SessionOf(game.w()).Best = "30";
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         Delete(d, "Bob");
@@ -796,7 +796,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
         PlayToTheEnd(w);
         QCOMPARE(game.boxes.boxes.size(), 1);
         QCOMPARE(game.boxes.last().caption, "Game over");
-        QVERIFY(w.Game.ScoreSaved);
+        QVERIFY(w.Session().ScoreSaved);
         QCOMPARE(game.table(), "last,Dan\r\nAnn,30\r\nBob,12\r\nCid,3\r\nDan,4\r\n");
         shown = Shown(d);
         Delete(d, "Bob");

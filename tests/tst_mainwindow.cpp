@@ -91,11 +91,11 @@ void MainWindowTest::startsWithLastPlayer() {
         QCOMPARE(w.TotalEdits[c]->text(), "0");
         QCOMPARE(w.BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
-        QVERIFY(w.Game.Columns[c].Available);
+        QVERIFY(w.Game().Columns()[c].Available);
     }
     QVERIFY(w.mSettingsTime2->isChecked());
     QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime4->isChecked());
-    QCOMPARE(w.Game.Interval, 2000);
+    QCOMPARE(w.Game().Interval(), 2000);
     QCOMPARE(w.btStart->text(), "Start");
     QVERIFY(w.btStart->isEnabled());
     QCOMPARE(w.edTime->text(), "2,0");
@@ -103,11 +103,11 @@ void MainWindowTest::startsWithLastPlayer() {
     QCOMPARE(w.laNextBlib->text(), "0");
     QVERIFY(w.shNextCol->isHidden());
     QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.NextValue, 0);
-    QCOMPARE(w.Game.NextColumn, 0);
-    QCOMPARE(w.Game.TimeLeft, 0);
-    QCOMPARE(w.Game.ColumnsLeft, 4);
-    QVERIFY(w.Game.ScoreSaved);
+    QCOMPARE(w.Game().NextValue(), 0);
+    QCOMPARE(w.Game().NextColumn(), 0);
+    QCOMPARE(w.Game().TimeLeft(), 0);
+    QCOMPARE(w.Game().ColumnsLeft(), 4);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void MainWindowTest::startsWithoutLastPlayerLine_data() {
@@ -145,12 +145,12 @@ void MainWindowTest::startsWithoutTable() {
                                             ErrorReportText("File not found"), mbOK | mbAbort));
     QCOMPARE(w.edName->text(), "");
     QCOMPARE(w.edHighscore->text(), "0");
-    QCOMPARE(w.Game.Interval, 2000);
+    QCOMPARE(w.Game().Interval(), 2000);
     // The rest of start-up ran: the game can be played.
     w.btStartClick(w.btStart);
     QVERIFY(w.tiKeldro->isActive());
     w.tiKeldroTimer(w.tiKeldro);
-    QVERIFY(w.Game.NextValue >= 1 && w.Game.NextValue <= 9);
+    QVERIFY(w.Game().NextValue() >= 1 && w.Game().NextValue() <= 9);
     QVERIFY(!dir.exists("hi.txt"));
     DestroyWindows();
 }
@@ -169,8 +169,8 @@ void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
     QCOMPARE(w.edName->text(), "");
     w.edName->setText("Ann,B");  // typed, not confirmed
     // Game > Exit with a better score unsaved, and Yes to its question.
-    w.Game.Score = 7;
-    w.Game.ScoreSaved = false;
+    StateOf(w).Score = 7;
+    SessionOf(w).ScoreSaved = false;
     boxes.queue(mbYes);
     boxes.queue(mbOK);
     w.mGameExitClick(w.mGameExit);
@@ -219,7 +219,7 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     const auto drop = [&w](int v, int c) {
         TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
-        w.Game.NextValue = v;
+        StateOf(w).NextValue = v;
         w.DrawNextBlib();
         QTest::mouseClick(arrows[c], Qt::LeftButton);
     };
@@ -235,7 +235,7 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
     QCOMPARE(boxes.boxes.size(), 5);
     QCOMPARE(boxes.boxes[3].caption, "Game over");
     QCOMPARE(BoxLook(boxes.last()), report);
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QCOMPARE(dir.read("hi.txt"), table);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"hi.txt"});

@@ -417,7 +417,7 @@ private:
     QString check() const {
         int available = 0;
         for (int c = 0; c < kColumns; ++c) {
-            const TColumnState& column = w_->Game.Columns[c];
+            const TColumnState& column = w_->Game().Columns()[c];
             const TColor bar = w_->BustBars[c]->brushColor();
             available += column.Available ? 1 : 0;
             if (column.Available) {
@@ -453,9 +453,9 @@ private:
                 }
             }
         }
-        if (w_->Game.ColumnsLeft != available) {
+        if (w_->Game().ColumnsLeft() != available) {
             return QStringLiteral("ColumnsLeft is %1 with %2 open columns")
-                .arg(w_->Game.ColumnsLeft)
+                .arg(w_->Game().ColumnsLeft())
                 .arg(available);
         }
         const bool running = w_->tiKeldro->isActive();

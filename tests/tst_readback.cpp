@@ -58,7 +58,7 @@ void TickToTheEnd(const GameFixture& game) {
         game.tick();
     }
     QVERIFY(!game.w().tiKeldro->isActive());
-    QCOMPARE(game.w().Game.ColumnsLeft, 0);
+    QCOMPARE(game.w().Game().ColumnsLeft(), 0);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void ReadBackTest::everySaveReadsBack() {
     }
     QCOMPARE(seen, captions);
 
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
     QCOMPARE(w.edName->text(), shown);
     QTEST(w.edHighscore->text(), "best");
     QVERIFY(!game.dir.exists("hi.tmp"));

@@ -189,7 +189,7 @@ void HeardTest::eachMessageKeepsItsNodeUntilRead() {
 void HeardTest::firstTurnsFitSpeech() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QCOMPARE(w.Game.Interval, 4000);
+    QCOMPARE(w.Game().Interval(), 4000);
     QVERIFY(w.mSettingsTime4->isChecked());
     QVERIFY(!w.mSettingsTime2->isChecked() && !w.mSettingsTime1->isChecked());
     ShowAndActivate(w);
@@ -229,15 +229,15 @@ void HeardTest::keyTooLateSaysWhatFell() {
     ShowIntroduced(w);
     w.btStart->setFocus();
     w.btStartClick(w.btStart);
-    game.tick(w.Game.Interval / 100);  // the clock drops the blib it drew
+    game.tick(w.Game().Interval() / 100);  // the clock drops the blib it drew
     const QString fell =
-        QStringLiteral("too late, %1 fell into %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1);
-    const std::array<TColumnState, kColumns> columns = w.Game.Columns;
+        QStringLiteral("too late, %1 fell into %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1);
+    const std::array<TColumnState, kColumns> columns = w.Game().Columns();
     Shown().clear();
     QTest::keyClick(w.btStart, Qt::Key_2);
     QCOMPARE(Heard(), QStringList({fell}));
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, columns[c].Count);
+        QCOMPARE(w.Game().Columns()[c].Count, columns[c].Count);
     }
 }
 
@@ -263,7 +263,7 @@ void HeardTest::keysTellTheBoard() {
     QTest::keyClick(&w, Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Heard(),
-             QStringList({QStringLiteral("%1 to %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1),
+             QStringList({QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1),
                           "column 2: total 14, 2 blibs, strikes 1", "column 3 closed",
                           "column 1: total 0, 0 blibs, strikes 0",
                           "empty, 14 in 2, closed, empty, 4 seconds"}));

@@ -54,7 +54,7 @@ QStringList Said() {
 }
 
 QString DrawText(const TfKeldro& w) {
-    return QStringLiteral("%1 to %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1);
+    return QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1);
 }
 
 // The name and description changes told by shapes, as "object:type" with the slot for a blib.
@@ -255,11 +255,11 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     // number they give.
     auto drops = [&w](std::initializer_list<int> blibs) {
         int c = 0;
-        while (w.Game.Columns[c].Count != 0) {
+        while (w.Game().Columns()[c].Count != 0) {
             ++c;
         }
         for (int v : blibs) {
-            w.Game.NextValue = v;
+            StateOf(w).NextValue = v;
             w.ArrowDown(c);
         }
         return QString::number(c + 1);
@@ -270,7 +270,7 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     QCOMPARE(Said(), QStringList({DrawText(w) + "; Running"}));
 
     Log().clear();
-    game.tick(w.Game.Interval / 100);  // the turn runs out; the next tick draws again
+    game.tick(w.Game().Interval() / 100);  // the turn runs out; the next tick draws again
     QCOMPARE(Said(), QStringList({DrawText(w)}));
 
     Log().clear();
@@ -323,7 +323,7 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     TfKeldro& w = game.w();
     QFETCH(QString, stored);
     if (!stored.isEmpty()) {
-        w.Game.Best = stored.toStdString();
+        SessionOf(w).Best = stored.toStdString();
         w.DrawBest();
     }
     ShowIntroduced(w);
@@ -406,7 +406,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
         QTest::qWait(200);
         QCOMPARE(Said().size(), 1);
         QCOMPARE(Said().first(),
-                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Game.Interval));
+                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Game().Interval()));
     } else {
         QTRY_COMPARE(Said(), QStringList{over});
         QTest::qWait(200);

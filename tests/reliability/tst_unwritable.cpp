@@ -24,6 +24,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "support/window_access.h"
 #include "platform/textfile.h"
 #include "support/boxes.h"
 
@@ -156,7 +157,7 @@ TShape* Arrow(TfKeldro& w, int c) {
 
 // Drops blib v into column c by pressing the column's arrow, v being on display.
 void DropByArrow(TfKeldro& w, int v, int c) {
-    w.Game.NextValue = v;
+    StateOf(w).NextValue = v;
     w.DrawNextBlib();
     QTest::mousePress(Arrow(w, c), Qt::LeftButton);
     QTest::mouseRelease(Arrow(w, c), Qt::LeftButton);
@@ -291,7 +292,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     QCOMPARE(game.boxes.boxes[1].text, ErrorReportText(QStringLiteral("Disk Full")));
     QCOMPARE(place.read(QStringLiteral("hi.txt")), kTable);
     QVERIFY(!place.exists(QStringLiteral("hi.tmp")));
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!w.btStart->isEnabled());
     QVERIFY(!w.tiKeldro->isActive());
 
@@ -305,7 +306,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
         w.tiKeldroTimer(w.tiKeldro);
     }
     DropByArrow(w, 5, 2);
-    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
     QVERIFY(!w.Blibs[11]->isHidden());
 
     // With room again, the next game's save lands.
@@ -315,7 +316,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     CloseAllColumns(w);
     QCOMPARE(ReportsIn(game.boxes.boxes).size(), 1);
     QCOMPARE(place.read(QStringLiteral("hi.txt")), QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void UnwritableTest::unwritablePlace_data() {
@@ -405,7 +406,7 @@ void UnwritableTest::unwritablePlace() {
     QCOMPARE(reports.size(), atStart + 1);
     QCOMPARE(reports.last().text, ErrorReportText(QStringLiteral("Access denied")));
     QCOMPARE(game.boxes.boxes.last().text, reports.last().text);  // nothing after the report
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!w.tiKeldro->isActive());
 
     // Nothing lost, nothing left behind.
@@ -422,7 +423,7 @@ void UnwritableTest::unwritablePlace() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QVERIFY(w.tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Game.Columns[3].Count, 1);
+    QCOMPARE(w.Game().Columns()[3].Count, 1);
 }
 
 void UnwritableTest::plantedFile_data() {
@@ -525,7 +526,7 @@ void UnwritableTest::plantedFile() {
     if (!atSave.isEmpty()) {
         QCOMPARE(game.boxes.boxes.size(), shown + 2);
         QCOMPARE(game.boxes.boxes.last().text, ErrorReportText(atSave));
-        QVERIFY(!w.Game.ScoreSaved);
+        QVERIFY(!w.Session().ScoreSaved);
     }
     QVERIFY(!dir.exists(QStringLiteral("hi.tmp")) || planted == Planted::LinkedScratch);
 
@@ -564,7 +565,7 @@ void UnwritableTest::plantedFile() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QVERIFY(w.tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Game.Columns[3].Count, 1);
+    QCOMPARE(w.Game().Columns()[3].Count, 1);
 }
 
 QTEST_MAIN(UnwritableTest)

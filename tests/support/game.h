@@ -10,6 +10,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "support/window_access.h"
 #include "support/boxes.h"
 #include "support/workdir.h"
 
@@ -33,14 +34,14 @@ public:
     // Drops blib `v` into column `c` the way the game does, showing `v` as the next blib.
     void drop(int v, int c) const {
         TfKeldro& f = w();
-        f.Game.NextValue = v;
+        StateOf(f).NextValue = v;
         f.DrawNextBlib();
-        f.ShowDrop(f.Game.DropBlib(v, c));
+        GameOf(f).DropBlib(v, c);
     }
 
     // Gives column c `n` strikes, as n strikes in play would have.
     void setStrikes(int c, int n) const {
-        w().Game.Strikes[c] = n;
+        StateOf(w()).Strikes[c] = n;
         w().DrawColumn(c);
     }
 
