@@ -22,7 +22,7 @@ public:
     // A new blib was drawn, and its column unless none is left (the game is then over).
     virtual void OnDraw() {}
     // A blib dropped; what it did to its column.
-    virtual void OnDrop(const TDrop& drop) {}
+    virtual void OnDrop(const TDrop& /*drop*/) {}
     // After the drop that closed the last column.
     virtual void OnGameOver() {}
 

@@ -15,10 +15,10 @@ class TPlayerListener {
 public:
     virtual ~TPlayerListener() = default;
     // The name box chose a player, whose best the table holds as `best`; a new game follows.
-    virtual void OnPlayerChosen(const std::string& name, std::int32_t best) {}
+    virtual void OnPlayerChosen(const std::string& /*name*/, std::int32_t /*best*/) {}
     // The game-over box is about to open over the board: `score` against the best before the
     // save, as the best box shows it.
-    virtual void OnGameOverShown(std::int32_t score, const std::string& best) {}
+    virtual void OnGameOverShown(std::int32_t /*score*/, const std::string& /*best*/) {}
     // The game-over box was closed and the score saved.
     virtual void OnGameOverClosed() {}
 
