@@ -14,21 +14,23 @@
 namespace board_text {
 
 QString Column(int c, const QStringList& blibs, int total, int strikes) {
-    const QString content = strikes >= 3      ? QStringLiteral("closed")
+    const QString content = strikes >= kStrikesToClose ? QStringLiteral("closed")
                             : blibs.isEmpty() ? QStringLiteral("empty")
                                               : blibs.join(QStringLiteral(", "));
-    return QStringLiteral("Column %1: %2; total %3; strikes %4 of 3")
+    return QStringLiteral("Column %1: %2; total %3; strikes %4 of %5")
         .arg(c + 1)
         .arg(content)
         .arg(total)
-        .arg(strikes);
+        .arg(strikes)
+        .arg(kStrikesToClose);
 }
 
 QString StrikeBar(int c, int strikes) {
-    return QStringLiteral("Column %1 strikes: %2 of 3%3")
+    return QStringLiteral("Column %1 strikes: %2 of %3%4")
         .arg(c + 1)
         .arg(strikes)
-        .arg(strikes >= 3 ? QStringLiteral(", closed") : QString());
+        .arg(kStrikesToClose)
+        .arg(strikes >= kStrikesToClose ? QStringLiteral(", closed") : QString());
 }
 
 QString NextBlib(int number, int column) {
@@ -81,8 +83,9 @@ QString TooLate(int value, int column) {
 
 QString Keys() {
     return QStringLiteral(
-        "Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
-        "board, F1 all keys");
+               "Keys: Space starts and pauses, 1 to %1 drop the blib, F5 tells the "
+               "board, F1 all keys")
+        .arg(kColumns);
 }
 
 QString LongTurns(int seconds) {
@@ -94,13 +97,14 @@ QString LongTurns(int seconds) {
 
 QString KeysHelp() {
     return QStringLiteral(
-        "Space: start, pause or resume the game\r\n"
-        "1 to 4: drop the blib into that column\r\n"
-        "F6: the blib and its column again\r\n"
-        "Ctrl+1 to Ctrl+4: that column's total, blibs and strikes\r\n"
-        "F5: each column's total and blibs, and the turn length\r\n"
-        "F2: the name box\r\n"
-        "F1: these keys");
+               "Space: start, pause or resume the game\r\n"
+               "1 to %1: drop the blib into that column\r\n"
+               "F6: the blib and its column again\r\n"
+               "Ctrl+1 to Ctrl+%1: that column's total, blibs and strikes\r\n"
+               "F5: each column's total and blibs, and the turn length\r\n"
+               "F2: the name box\r\n"
+               "F1: these keys")
+        .arg(kColumns);
 }
 
 QString Player(const QString& name, std::int32_t best) {
@@ -135,7 +139,7 @@ QString NameBox(const QString& name) {
 }
 
 QString ColumnState(int c, int total, int count, int strikes) {
-    return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
+    return strikes >= kStrikesToClose ? QStringLiteral("column %1 closed").arg(c + 1)
                         : QStringLiteral("column %1: total %2, %3 %4, strikes %5")
                               .arg(c + 1)
                               .arg(total)
@@ -156,7 +160,7 @@ QString Board(const QStringList& columns, std::int32_t interval) {
 }
 
 QString BoardColumn(int total, int count, int strikes) {
-    if (strikes >= 3) {
+    if (strikes >= kStrikesToClose) {
         return QStringLiteral("closed");
     }
     return count == 0 ? QStringLiteral("empty") : QStringLiteral("%1 in %2").arg(total).arg(count);

@@ -20,7 +20,7 @@ class TAnnouncer;
 class TShape;
 
 namespace board_text {
-// Column c counts from 0; players count columns from 1, as the keys 1 to 4 do.
+// Column c counts from 0; players count columns from 1, as the column keys do.
 QString Column(int c, const QStringList& blibs, int total, int strikes);
 QString StrikeBar(int c, int strikes);
 // `column` is -1 while no column is marked: before the first draw.

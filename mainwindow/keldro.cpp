@@ -17,6 +17,7 @@
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_layout.h"
 #include "mainwindow/board_scale.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
-constexpr int kClientWidth = 887;
-constexpr int kClientHeight = 662;
 constexpr QSize kLayout(kClientWidth, kClientHeight);
 constexpr QPoint kDesignedPos(92, 67);
 // The window may be made this much smaller than the layout, so it fits the least screens.
@@ -64,6 +63,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     SetHighScoresOwner(this);
     SetPixelFont(this, 17);  // before the controls exist, so they are laid out once
     setupUi(this);
+    BuildColumns();
     SetPixelFont(StaticText1, 20, true);
     // Labels size themselves to their caption in the font at hand.
     for (QLabel* label : {Label1, Label3, Label4, Label5, Label6, laNextBlib}) {
@@ -102,8 +102,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     }
     Scale = new BoardScale(centralWidget(), kLayout, sizedByText);
     BoardPieces pieces{this, centralWidget(), shNextBlib, shNextCol,
-                       {shCol1, shCol2, shCol3, shCol4}, {shArrow1, shArrow2, shArrow3, shArrow4},
-                       BustBars, Blibs,
+                       ColumnFrames, Arrows, BustBars, Blibs,
                        [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
     Accessible = std::make_unique<AccessibleBoard>(game_, std::move(pieces));
     game_.Subscribe(*Accessible);
@@ -193,10 +192,6 @@ void TfKeldro::ConnectHandlers() {
     ConnectGuarded(edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
     // Any name hi.txt can hold, or a long one read from it would be cut and saved as another.
     edName->setMaxLength(int(rtl::kMaxTextFileBytes));
-    ConnectGuarded(shArrow1, &TShape::mouseDown, this, &TfKeldro::shArrow1MouseDown);
-    ConnectGuarded(shArrow2, &TShape::mouseDown, this, &TfKeldro::shArrow2MouseDown);
-    ConnectGuarded(shArrow3, &TShape::mouseDown, this, &TfKeldro::shArrow3MouseDown);
-    ConnectGuarded(shArrow4, &TShape::mouseDown, this, &TfKeldro::shArrow4MouseDown);
 }
 
 void TfKeldro::FormCreate(QObject*) {
@@ -212,8 +207,6 @@ void TfKeldro::FormCreate(QObject*) {
         FixColours(BlibLabels[i], QPalette::WindowText, clBlack);
         ShowSlot(i, false);
     }
-    TotalEdits = {edTotal1, edTotal2, edTotal3, edTotal4};
-    BustBars = {shColBust1, shColBust2, shColBust3, shColBust4};
     Randomize(rtl::TickCount());
 
     // A table that cannot be read is reported; the window still opens ready to play.

@@ -42,8 +42,12 @@ public:
 
     std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
     std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
-    std::array<QLineEdit*, kColumns> TotalEdits{};
+    // Each column's frame, arrow, strike bar and total, built by BuildColumns
+    // (mainwindow/keldro_board.cpp).
+    std::array<TShape*, kColumns> ColumnFrames{};
+    std::array<TShape*, kColumns> Arrows{};
     std::array<TShape*, kColumns> BustBars{};
+    std::array<QLineEdit*, kColumns> TotalEdits{};
 
     // The board at the window's size; pieces that move during play move through it, in the
     // layout's pixels.
@@ -82,15 +86,7 @@ public:
     // The clock's tick, the arrows and drop keys, what a drop shows, the end of a game:
     // mainwindow/keldro_play.cpp.
     void tiKeldroTimer(QObject* Sender);
-    void shArrow1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                           int X, int Y);
-    void shArrow2MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                           int X, int Y);
-    void shArrow3MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                           int X, int Y);
-    void shArrow4MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                           int X, int Y);
-    // The arrow of column c (0 to 3): drops the blib on display when the column is in play.
+    // The arrow of column c (from 0): drops the blib on display when the column is in play.
     void ArrowDown(int c);
     // A drop key of column c: the arrow's drop, unless it came just after the clock's drop.
     void DropKey(int c);
@@ -170,6 +166,7 @@ private:
     int boardHeight_ = 0;
     bool fitted_ = false;  // sized by FitScreen
     void ConnectHandlers();                   // mainwindow/keldro.cpp
+    void BuildColumns();                      // mainwindow/keldro_board.cpp
     void SetInterval(std::int32_t interval);  // mainwindow/keldro_controls.cpp
 };
 

@@ -67,7 +67,7 @@ void TfKeldro::mGameExitClick(QObject*) {
 
 void TfKeldro::keyPressEvent(QKeyEvent* event) {
     // Keys for a player who cannot see the board: F5 has the screen reader tell the board, F6
-    // the blib drawn, Ctrl with 1 to 4 a column; F2 puts the focus in the name box, and the
+    // the blib drawn, Ctrl with a column's digit that column; F2 puts the focus in the name box, and the
     // screen reader says where it is.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int c = event->key() - Qt::Key_1;
@@ -94,7 +94,7 @@ void TfKeldro::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
+    // The columns' digits press their arrows, unless an edit box takes the digits.
     if (columnKey && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
         if (!event->isAutoRepeat()) {
             Guarded([&] { DropKey(c); });

@@ -46,7 +46,7 @@ void TfKeldro::DrawSlot(int c, int k) {
     const int s = FirstSlot(c) + k;
     const bool shown = game_.Shows(c, k);
     if (shown) {
-        const int bottom = Scale->Designed(shCol1).bottom() + 1;  // the columns' frames end here
+        const int bottom = Scale->Designed(ColumnFrames[0]).bottom() + 1;  // the columns' frames end here
         const std::int32_t value = game_.Blibs()[c][k];
         Blibs[s]->setBrushColor(BlibColor(value));
         Scale->Move(Blibs[s], BlibPos(s, bottom));

@@ -23,19 +23,6 @@ void TfKeldro::ArrowDown(int c) {
     game_.Arrow(c);
 }
 
-void TfKeldro::shArrow1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(0);
-}
-void TfKeldro::shArrow2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(1);
-}
-void TfKeldro::shArrow3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(2);
-}
-void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(3);
-}
-
 void TfKeldro::OnNewGame() {
     DrawClock();
     for (int c = 0; c < kColumns; ++c) {

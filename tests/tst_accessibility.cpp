@@ -169,14 +169,14 @@ void AccessibilityTest::columnTellsBlibsTotalAndStrikes() {
     for (int v : blibs) {
         game.drop(v, 1);
     }
-    QTEST(Name(w.shCol2), "column");
-    QTEST(Name(w.shColBust2), "bar");
+    QTEST(Name(w.ColumnFrames[1]), "column");
+    QTEST(Name(w.BustBars[1]), "bar");
     QTEST(w.edScore->text(), "score");
     QTEST(Node(w.edScore)->text(QAccessible::Value), "score");
     // What the column tells is what its total box shows.
-    QVERIFY(Name(w.shCol2).contains("total " + w.edTotal2->text() + ";"));
+    QVERIFY(Name(w.ColumnFrames[1]).contains("total " + w.TotalEdits[1]->text() + ";"));
     // The other columns are untouched.
-    QCOMPARE(Name(w.shCol1), "Column 1: empty; total 0; strikes 0 of 3");
+    QCOMPARE(Name(w.ColumnFrames[0]), "Column 1: empty; total 0; strikes 0 of 3");
 }
 
 void AccessibilityTest::nextBlibFollowsTheDisplay() {
@@ -185,7 +185,7 @@ void AccessibilityTest::nextBlibFollowsTheDisplay() {
     // An arrow before the first draw drops the aqua 0 on display; still no column is marked.
     w.ArrowDown(2);
     QCOMPARE(Name(w.shNextBlib), "Next blib 0, not drawn yet");
-    QCOMPARE(Name(w.shCol3), "Column 3: 0; total 0; strikes 0 of 3");
+    QCOMPARE(Name(w.ColumnFrames[2]), "Column 3: 0; total 0; strikes 0 of 3");
 
     w.btStartClick(w.btStart);
     game.tick();
@@ -253,7 +253,7 @@ void AccessibilityTest::buttonIsNamedByItsCaption() {
 void AccessibilityTest::arrowsArePressableButtons() {
     GameFixture game;
     TfKeldro& w = game.w();
-    TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* const arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
     for (int c = 0; c < kColumns; ++c) {
         QAccessibleInterface* node = Node(arrows[c]);
         QCOMPARE(node->role(), QAccessible::Button);
@@ -267,7 +267,7 @@ void AccessibilityTest::arrowsArePressableButtons() {
                  QStringList{n});
     }
     // The pictures offer nothing to press.
-    QVERIFY(Node(w.shCol1)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(w.ColumnFrames[0])->actionInterface()->actionNames().isEmpty());
     QVERIFY(Node(w.shNextBlib)->actionInterface()->actionNames().isEmpty());
 }
 
@@ -311,8 +311,8 @@ void AccessibilityTest::arrowPressActsAsClick() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
-    w.shArrow3->setHidden(arrowHidden);
-    PressAction(w.shArrow3);
+    w.Arrows[2]->setHidden(arrowHidden);
+    PressAction(w.Arrows[2]);
     QFETCH(int, blibs);
     QCOMPARE(game.visibleBlibs(2), blibs);
     QTEST(w.btStart->text(), "caption");
@@ -337,7 +337,7 @@ void AccessibilityTest::arrowPressAnswersBeforeTheBoxOpens() {
     int columnsLeftWhileOpen = -1;
     game.boxes.queue(mbOK);
     game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game().ColumnsLeft(); };
-    Node(w.shArrow4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Node(w.Arrows[3])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(game.boxes.boxes.size(), 0);
     QCOMPARE(w.Game().ColumnsLeft(), 1);
     QTRY_COMPARE(game.boxes.boxes.size(), 1);

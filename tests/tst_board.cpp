@@ -97,7 +97,7 @@ void BoardTest::blibsStackFromTheBottom() {
     }
     QCOMPARE(w.Blibs[11]->y(), 551);
     QCOMPARE(w.Blibs[14]->y(), 431);
-    QCOMPARE(w.edTotal3->text(), "18");
+    QCOMPARE(w.TotalEdits[2]->text(), "18");
 }
 
 void BoardTest::pointKeepsStrikes() {
@@ -202,7 +202,7 @@ void BoardTest::lastColumnEndsGame() {
     QVERIFY(!QFile::exists(game.dir.file("hi.tmp")));
 
     // No arrow acts once the game is over.
-    w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
+    emit w.Arrows[0]->mouseDown(w.Arrows[0], Qt::LeftButton, {}, 1, 1);
     QCOMPARE(w.Game().Columns()[0].Count, 3);
     QCOMPARE(game.boxes.unexpected, 0);
 }

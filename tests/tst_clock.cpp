@@ -236,7 +236,7 @@ void ClockTest::arrowDropsWithAnyButton() {
     w.btStartClick(w.btStart);
     game.tick(3);
     const int value = w.Game().NextValue();
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
     QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
     QTest::mouseRelease(arrows[column], button, {}, QPoint(20, 10));
     QCOMPARE(w.Game().NextColumn(), column);
@@ -250,7 +250,7 @@ void ClockTest::arrowDropsWithAnyButton() {
 void ClockTest::arrowBeforeFirstDrawDropsZero() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.shArrow3MouseDown(w.shArrow3, Qt::LeftButton, {}, 0, 0);
+    emit w.Arrows[2]->mouseDown(w.Arrows[2], Qt::LeftButton, {}, 0, 0);
     QCOMPARE(w.Game().Columns()[2].Count, 1);
     QCOMPARE(w.Game().Columns()[2].Total, 0);
     QCOMPARE(w.Blibs[11]->brushColor(), clAqua);
@@ -268,7 +268,7 @@ void ClockTest::arrowOnClosedColumnDoesNothing() {
     const int column = w.Game().NextColumn();
     const int x = w.shNextCol->x();
     const int timeLeft = w.Game().TimeLeft();
-    w.shArrow2MouseDown(w.shArrow2, Qt::LeftButton, {}, 0, 0);
+    emit w.Arrows[1]->mouseDown(w.Arrows[1], Qt::LeftButton, {}, 0, 0);
     QCOMPARE(w.Game().NextColumn(), column);
     QCOMPARE(w.shNextCol->x(), x);
     QCOMPARE(w.Game().TimeLeft(), timeLeft);
@@ -334,7 +334,7 @@ void ClockTest::fullGameWithRealTicks() {
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     QVERIFY(w.tiKeldro->isActive());
     // The player presses an arrow a little after each draw; the clock does the rest.
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
     int presses = 0;
     QTimer player;
     player.setInterval(150);

@@ -312,12 +312,12 @@ void ControlsTest::pressOnArrowWhileEditingResetsFirst() {
     game.drop(5, 3);
     game.drop(5, 3);
     QTest::mouseClick(w.edName, Qt::LeftButton);
-    QTest::mouseClick(w.shArrow4, Qt::RightButton, {}, QPoint(20, 5));
+    QTest::mouseClick(w.Arrows[3], Qt::RightButton, {}, QPoint(20, 5));
     QVERIFY(!w.tiKeldro->isActive());
     QCOMPARE(w.btStart->text(), "Start");
     QCOMPARE(w.Game().Columns()[3].Count, 1);  // the emptied board took the blib on display
     QCOMPARE(QApplication::focusWidget(), w.edName);
-    QTest::mouseClick(w.shArrow4, Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseClick(w.Arrows[3], Qt::LeftButton, {}, QPoint(20, 5));
     QCOMPARE(w.Game().Columns()[3].Count, 1);  // every press does the same while the box is active
 }
 
@@ -328,7 +328,7 @@ void ControlsTest::pressOnLabelWhileEditingIsDone() {
     QTest::mouseClick(w.edName, Qt::LeftButton);
     QSignalSpy done(w.edName, &TEdit::editingDone);
     QTest::mouseClick(w.Label5, Qt::LeftButton);
-    QTest::mouseClick(w.shCol2, Qt::MiddleButton, {}, QPoint(25, 100));
+    QTest::mouseClick(w.ColumnFrames[1], Qt::MiddleButton, {}, QPoint(25, 100));
     QCOMPARE(done.count(), 2);
     w.btStart->setFocus();
     QTest::mouseClick(w.Label5, Qt::LeftButton);
@@ -368,7 +368,7 @@ void ControlsTest::onlyStartTakesTab() {
     QTest::keyClick(&w, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.btStart);
     for (QWidget* box : std::initializer_list<QWidget*>{w.edName, w.edHighscore, w.edScore,
-                                                        w.edTime, w.edTotal1, w.edDescription}) {
+                                                        w.edTime, w.TotalEdits[0], w.edDescription}) {
         QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
     }
 }
@@ -553,7 +553,7 @@ void ControlsTest::dropJustAfterTheClocksDrop() {
     QCOMPARE(before, 1);
     QTest::qWait(waitMs);
     if (by == "arrow") {
-        QTest::mouseClick(w.shArrow4, Qt::LeftButton);
+        QTest::mouseClick(w.Arrows[3], Qt::LeftButton);
     } else {
         QTest::keyClick(w.btStart, Qt::Key_4);
     }

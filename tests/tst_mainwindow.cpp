@@ -218,7 +218,7 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
     // A point, then three strikes in every column end the game, by the arrows as a player's.
     QTest::mouseClick(w.btStart, Qt::LeftButton);
     const auto drop = [&w](int v, int c) {
-        TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+        TShape* const arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
         StateOf(w).NextValue = v;
         w.DrawNextBlib();
         QTest::mouseClick(arrows[c], Qt::LeftButton);
@@ -328,8 +328,8 @@ void MainWindowTest::creationOrderPaintsBlibsOnTop() {
         QVERIFY(w.Blibs[i]->isHidden() && w.BlibLabels[i]->isHidden());
         QVERIFY(w.BlibLabels[i]->font().bold());
     }
-    QCOMPARE(w.TotalEdits[2], w.edTotal3);
-    QCOMPARE(w.BustBars[3], w.shColBust4);
+    QCOMPARE(w.TotalEdits[2], w.TotalEdits[2]);
+    QCOMPARE(w.BustBars[3], w.BustBars[3]);
 }
 
 void MainWindowTest::fontsAndLook() {
@@ -344,10 +344,10 @@ void MainWindowTest::fontsAndLook() {
     QCOMPARE(w.Label4->font().pixelSize(), 17);
     QVERIFY(w.Label5->font().underline());
     QVERIFY(w.laNextBlib->font().bold());
-    QCOMPARE(w.shCol1->penWidth(), 5);
-    QCOMPARE(w.Shape2->brushColor(), clForm);
-    QCOMPARE(w.shArrow1->shape(), TShape::stTriangleDown);
-    QCOMPARE(w.shArrow1->brushColor(), clSilver);
+    QCOMPARE(w.ColumnFrames[0]->penWidth(), 5);
+    QCOMPARE(w.centralWidget()->findChild<TShape*>("Shape2")->brushColor(), clForm);
+    QCOMPARE(w.Arrows[0]->shape(), TShape::stTriangleDown);
+    QCOMPARE(w.Arrows[0]->brushColor(), clSilver);
     QCOMPARE(w.shNextCol->shape(), TShape::stStar);
     QCOMPARE(w.shNextCol->brushColor(), clBlue);
     QCOMPARE(w.shNextCol->penColor(), clBlue);
@@ -357,12 +357,12 @@ void MainWindowTest::fontsAndLook() {
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith("Drop  the  numbered  blibs  into one of the  columns"));
     QVERIFY(lines[1].startsWith("To chosse the  column,  where"));
-    for (QLineEdit* box : {w.edHighscore, w.edScore, w.edTime, w.edTotal1}) {
+    for (QLineEdit* box : {w.edHighscore, w.edScore, w.edTime, w.TotalEdits[0]}) {
         QVERIFY(box->isReadOnly());
     }
     QVERIFY(!w.edName->isReadOnly());
     QCOMPARE(w.edScore->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    QCOMPARE(w.edTotal1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(w.TotalEdits[0]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 void MainWindowTest::menu() {

@@ -191,7 +191,7 @@ private:
     }
 
     TShape* arrow(int c) const {
-        TShape* arrows[] = {w_->shArrow1, w_->shArrow2, w_->shArrow3, w_->shArrow4};
+        TShape* arrows[] = {w_->Arrows[0], w_->Arrows[1], w_->Arrows[2], w_->Arrows[3]};
         return arrows[c];
     }
 

@@ -97,9 +97,9 @@ void WindowScaleTest::boardFillsAndIsCentred() {
                         (board.height() - scaled.height()) / 2);
     QCOMPARE(w.Scale->BoardRect(), QRect(corner, scaled));
     for (QWidget* control : std::initializer_list<QWidget*>{
-             w.edDescription, w.StaticText1, w.shCol1, w.Shape2, w.shCol4, w.shArrow3, w.shNextCol,
-             w.edName, w.edHighscore, w.edScore, w.shNextBlib, w.edTime, w.btStart, w.shColBust2,
-             w.edTotal3}) {
+             w.edDescription, w.StaticText1, w.ColumnFrames[0], w.centralWidget()->findChild<TShape*>("Shape2"), w.ColumnFrames[3], w.Arrows[2], w.shNextCol,
+             w.edName, w.edHighscore, w.edScore, w.shNextBlib, w.edTime, w.btStart, w.BustBars[1],
+             w.TotalEdits[2]}) {
         QCOMPARE(control->geometry(), ScaledRect(w.Scale->Designed(control), factor, corner));
     }
     // Labels take the size of their text, which scales with its font.
@@ -110,8 +110,8 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     QCOMPARE(w.edName->font().pixelSize(), qFloor(17 * factor));
     QCOMPARE(w.StaticText1->font().pixelSize(), qFloor(20 * factor));
     QVERIFY(w.edScore->font().bold() && w.StaticText1->font().bold());
-    QCOMPARE(w.shCol1->penWidth(), std::max(1, qRound(5 * factor)));
-    QCOMPARE(w.shArrow1->penWidth(), std::max(1, qRound(1 * factor)));
+    QCOMPARE(w.ColumnFrames[0]->penWidth(), std::max(1, qRound(5 * factor)));
+    QCOMPARE(w.Arrows[0]->penWidth(), std::max(1, qRound(1 * factor)));
     // The menu bar is the window's, not the board's.
     QCOMPARE(w.menuBar()->font().pixelSize(), 17);
 
@@ -136,7 +136,7 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     const qreal leftMargin = drawn.left(), rightMargin = board.width() - drawn.right();
     QVERIFY2(qAbs(leftMargin - rightMargin) <= 2 * factor + 1, qPrintable(where));
     // The column's frame is drawn at its scaled place in black, its inside white.
-    const QRect column = w.shCol2->geometry();
+    const QRect column = w.ColumnFrames[1]->geometry();
     const auto at = [&](QPoint p) { return QColor(image.pixel((QPointF(p) * density).toPoint())); };
     QCOMPARE(at(QPoint(column.left(), column.center().y())), QColor(Qt::black));
     QCOMPARE(at(column.center()), QColor(Qt::white));
@@ -145,9 +145,9 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     QAccessibleInterface* start = QAccessible::queryAccessibleInterface(w.btStart);
     QVERIFY(start);
     QCOMPARE(start->rect(), QRect(w.btStart->mapToGlobal(QPoint(0, 0)), w.btStart->size()));
-    QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(w.shArrow2);
+    QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(w.Arrows[1]);
     QVERIFY(arrow);
-    QCOMPARE(arrow->rect(), QRect(w.shArrow2->mapToGlobal(QPoint(0, 0)), w.shArrow2->size()));
+    QCOMPARE(arrow->rect(), QRect(w.Arrows[1]->mapToGlobal(QPoint(0, 0)), w.Arrows[1]->size()));
 }
 
 // Blibs dropped, the marker moved and the window resized in the middle of a game: each piece is
@@ -184,12 +184,12 @@ void WindowScaleTest::layoutSizeGivesTheLayoutBack() {
     game.drop(4, 3);
     ResizeBoard(w, kLayout);
     QCOMPARE(w.Scale->Factor(), 1.0);
-    QCOMPARE(w.shCol1->geometry(), QRect(16, 376, 50, 220));
+    QCOMPARE(w.ColumnFrames[0]->geometry(), QRect(16, 376, 50, 220));
     QCOMPARE(w.btStart->geometry(), QRect(778, 624, 94, 31));
     QCOMPARE(w.shNextCol->pos(), QPoint(MarkerX(3), 329));
     QCOMPARE(w.Blibs[FirstSlot(3)]->pos(), BlibPos(FirstSlot(3), 596));
     QCOMPARE(w.edName->font().pixelSize(), 17);
-    QCOMPARE(w.shCol1->penWidth(), 5);
+    QCOMPARE(w.ColumnFrames[0]->penWidth(), 5);
 }
 
 void WindowScaleTest::maximisedFillsTheScreen() {

@@ -141,7 +141,7 @@ void ToldEventsTest::dropTellsItsColumnAndBlib() {
     Log().clear();
     game.drop(2, 1);
     QCOMPARE(ShapeTexts(w), QStringList({"shCol2:name", "blib7:name", "blib7:description"}));
-    QVERIFY(Told(w.edTotal2, QAccessible::TextUpdated));
+    QVERIFY(Told(w.TotalEdits[1], QAccessible::TextUpdated));
     QVERIFY(Told(w.BlibLabels[7], QAccessible::NameChanged));
     QVERIFY(Told(w.Blibs[7], QAccessible::ObjectShow));
 }
@@ -156,7 +156,7 @@ void ToldEventsTest::strikeTellsBarAndColumn() {
     QCOMPARE(ShapeTexts(w),
              QStringList({"shCol4:name", "shColBust4:name", "blib16:name", "blib16:description",
                           "blib17:name", "blib17:description"}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.shColBust4)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.BustBars[3])->text(QAccessible::Name),
              "Column 4 strikes: 1 of 3");
 }
 

@@ -151,7 +151,7 @@ struct Game {
 };
 
 TShape* Arrow(TfKeldro& w, int c) {
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
     return arrows[c];
 }
 
