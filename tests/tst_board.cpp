@@ -15,6 +15,8 @@ private slots:
     void dropOutcomes_data();
     void dropOutcomes();
     void blibsStackFromTheBottom();
+    void blibColoursOnScreen_data();
+    void blibColoursOnScreen();
     void pointKeepsStrikes();
     void markerMovesButStaysHidden();
     void newGameResetsBoard();
@@ -98,6 +100,41 @@ void BoardTest::blibsStackFromTheBottom() {
     QCOMPARE(w.Blibs[11]->y(), 551);
     QCOMPARE(w.Blibs[14]->y(), 431);
     QCOMPARE(w.TotalEdits[2]->text(), "18");
+}
+
+// Each number's colour as the screen shows it, on the next blib and on the blib it drops, read
+// against the rules' own table rather than the game's.
+void BoardTest::blibColoursOnScreen_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("1 aqua") << 1 << QColor(0, 255, 255);
+    QTest::newRow("2 light blue") << 2 << QColor(128, 128, 255);
+    QTest::newRow("3 blue") << 3 << QColor(0, 0, 255);
+    QTest::newRow("4 green") << 4 << QColor(0, 128, 0);
+    QTest::newRow("5 lime") << 5 << QColor(0, 255, 0);
+    QTest::newRow("6 yellow") << 6 << QColor(255, 255, 0);
+    QTest::newRow("7 orange") << 7 << QColor(255, 128, 0);
+    QTest::newRow("8 red") << 8 << QColor(255, 0, 0);
+    QTest::newRow("9 fuchsia") << 9 << QColor(255, 0, 255);
+}
+
+void BoardTest::blibColoursOnScreen() {
+    QFETCH(int, value);
+    QFETCH(QColor, colour);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    game.drop(value, 2);
+    QWidget* board = w.centralWidget();
+    const QImage image = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal density = image.devicePixelRatio();
+    // Left of the number, inside the outline: the circle's own fill.
+    for (QWidget* blib : std::initializer_list<QWidget*>{w.shNextBlib, w.Blibs[FirstSlot(2)]}) {
+        const QRect circle = blib->geometry();
+        const QPoint inside(circle.left() + circle.width() / 5, circle.center().y());
+        QCOMPARE(QColor(image.pixel((QPointF(inside) * density).toPoint())), colour);
+    }
 }
 
 void BoardTest::pointKeepsStrikes() {

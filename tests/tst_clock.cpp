@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/random.h"
+#include "platform/rtl.h"
 #include "support/game.h"
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
@@ -31,6 +32,7 @@ class ClockTest : public QObject {
 private slots:
     void drawsFollowMersenneTwister();
     void columnDrawSkipsClosedColumns();
+    void eachStartSeedsItsOwnDraws();
     void wholeTurnOfTwoSeconds();
     void timeTextFollowsLocale();
     void shorterIntervalMidTurnDrawsAgain();
@@ -93,6 +95,47 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     QCOMPARE(w.Game().NextColumn(), 2);
     // The next output of both generators agrees: the redraws consumed the same outputs.
     QCOMPARE(Random(1000), ReferenceDraw(reference, 1000));
+}
+
+// Two starts of the game, one after the other, draw different blibs and columns: each start seeds
+// the generator from the milliseconds the system has been up. Both find the generator in the same
+// state, so only the start's own seeding can tell their draws apart.
+void ClockTest::eachStartSeedsItsOwnDraws() {
+    const int kDraws = 12;
+    // A draw as the screen shows it: the next blib's number and the column its marker is over.
+    const auto drawsFrom = [](std::uint32_t seed) {
+        std::mt19937 reference(seed);
+        QList<int> draws;
+        for (int i = 0; i < kDraws; ++i) {
+            const int value = ReferenceDraw(reference, 9) + 1;
+            draws << value * 10 + ReferenceDraw(reference, 4);
+        }
+        return draws;
+    };
+    QList<int> shown[2];
+    std::uint32_t seededBy = 0;
+    for (QList<int>& draws : shown) {
+        while (rtl::TickCount() == seededBy) {
+            QTest::qSleep(1);
+        }
+        Randomize(1u);
+        const std::uint32_t before = rtl::TickCount();
+        GameFixture game;
+        seededBy = rtl::TickCount();
+        TfKeldro& w = game.w();
+        for (int i = 0; i < kDraws; ++i) {
+            w.btStartClick(w.btStart);  // Start, or Resume: the next tick draws
+            game.tick();
+            draws << w.laNextBlib->text().toInt() * 10 + (w.shNextCol->x() - 29) / 175;
+            w.btStartClick(w.btStart);  // Pause
+        }
+        bool seeded = false;
+        for (std::uint32_t t = before; t - before <= seededBy - before && !seeded; ++t) {
+            seeded = drawsFrom(t) == draws;
+        }
+        QVERIFY2(seeded, "no tick count of the start gives its draws");
+    }
+    QVERIFY(shown[0] != shown[1]);
 }
 
 void ClockTest::wholeTurnOfTwoSeconds() {

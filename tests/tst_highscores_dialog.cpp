@@ -114,6 +114,7 @@ private slots:
     void titleBarCloseAfterDeletionStores();
     void escapeAndEnterDoNothing_data();
     void escapeAndEnterDoNothing();
+    void f5GoesToTheRowLastRead();
     void failedDeleteAfterGoodOneKeepsState();
     void failedDeleteInRealBoxKeepsState();
     void restoredFromMinimisedKeepsNameAndChange();
@@ -632,6 +633,30 @@ void HighScoresDialogTest::escapeAndEnterDoNothing() {
     QCOMPARE(game.table(), "last,Ann\r\nAnn,30\r\nBob,12\r\n");
     QCOMPARE(game.boxes.boxes.size(), 1);
     ExpectStoredBox(game.boxes);
+}
+
+// F5 takes the focus into the table, which the tab order leaves out: at its first row the first
+// time, and afterwards at the row the player last read there.
+void HighScoresDialogTest::f5GoesToTheRowLastRead() {
+    GameFixture game(kThree);
+    QVERIFY(OpenDialog([&](TfHighScores& d) {
+        QTRY_VERIFY(d.isActiveWindow());
+        QTableView& grid = *d.sgHighScores;
+        const auto current = [&grid] { return grid.currentIndex().data().toString(); };
+        QTest::keyClick(d.focusWidget(), Qt::Key_F5);
+        QCOMPARE(d.focusWidget(), &grid);
+        QCOMPARE(current(), "Ann");
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(current(), "Cid");
+        d.edName->setFocus();
+        QTest::keyClick(d.edName, Qt::Key_F5);
+        QCOMPARE(d.focusWidget(), &grid);
+        QCOMPARE(current(), "Cid");
+        QCOMPARE(grid.currentIndex().column(), 0);
+        ClickButton(d.btCancel);
+    }));
+    QCOMPARE(game.table(), kThree);
 }
 
 void HighScoresDialogTest::failedDeleteAfterGoodOneKeepsState() {

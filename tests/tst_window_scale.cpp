@@ -112,6 +112,8 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     QVERIFY(w.edScore->font().bold() && w.StaticText1->font().bold());
     QCOMPARE(w.ColumnFrames[0]->penWidth(), std::max(1, qRound(5 * factor)));
     QCOMPARE(w.Arrows[0]->penWidth(), std::max(1, qRound(1 * factor)));
+    // The description's text keeps its distance from the box's edge: 2 pixels as laid out.
+    QCOMPARE(w.edDescription->document()->documentMargin(), qreal(qRound(2 * factor)));
     // The menu bar is the window's, not the board's.
     QCOMPARE(w.menuBar()->font().pixelSize(), 17);
 

@@ -253,6 +253,7 @@ void HeardTest::keysTellTheBoard() {
     for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 3}) {
         game.drop(v, 2);
     }
+    game.drop(5, 3);  // one blib, told as one
     w.btStartClick(w.btStart);
     game.tick();
     w.btStartClick(w.btStart);
@@ -261,12 +262,14 @@ void HeardTest::keysTellTheBoard() {
     QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_4, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Heard(),
-             QStringList({QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1),
-                          "column 2: total 14, 2 blibs, strikes 1", "column 3 closed",
-                          "column 1: total 0, 0 blibs, strikes 0",
-                          "empty, 14 in 2, closed, empty, 4 seconds"}));
+             QStringList(
+                 {QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1),
+                  "column 2: total 14, 2 blibs, strikes 1", "column 3 closed",
+                  "column 1: total 0, 0 blibs, strikes 0", "column 4: total 5, 1 blib, strikes 0",
+                  "empty, 14 in 2, closed, 5 in 1, 4 seconds"}));
     // F1 shows the keys, and the screen reader reads the box.
     game.boxes.queue(mbOK);
     QTest::keyClick(&w, Qt::Key_F1);

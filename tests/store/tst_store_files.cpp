@@ -286,9 +286,11 @@ TEST_F(StoreFiles, NulInsideAScoreIsNotATextFileAndNothingIsWritten) {
     }
 }
 
+// The limit as the players' guide gives it, 8 KiB, not as the code's constant says it.
 TEST_F(StoreFiles, FileAtTheSizeLimitIsReadAndOneByteMoreIsTooLarge) {
+    const std::size_t kEightKiB = 8192;
     std::string bytes = "last,Ann\r\nAnn,30\r\n";
-    bytes.resize(rtl::kMaxTextFileBytes, '\n');
+    bytes.resize(kEightKiB, '\n');
     WriteBytes(file_, bytes);
     std::string name;
     EXPECT_EQ(Read(name), 30);
@@ -296,7 +298,7 @@ TEST_F(StoreFiles, FileAtTheSizeLimitIsReadAndOneByteMoreIsTooLarge) {
     for (auto& [label, operation] : Operations()) {
         SCOPED_TRACE(label);
         EXPECT_EQ(ErrorMessage<rtl::InOutError>(operation), "File too large");
-        EXPECT_EQ(ReadBytes(file_).size(), rtl::kMaxTextFileBytes + 1);
+        EXPECT_EQ(ReadBytes(file_).size(), kEightKiB + 1);
         EXPECT_EQ(dir_.Entries(), Lines{"hi.txt"});
     }
 }

@@ -33,6 +33,34 @@ const char* const kMissingDirMessage = "Path not found";
 const char* const kMissingDirMessage = "File not found";
 #endif
 
+// A name of the characters at each edge of UTF-8's lengths, U+007F to U+10FFFF, in Notepad's
+// UTF-16 LE without its mark, and as UTF-8.
+const std::string kEdgesUtf16 =
+    "\x7f\0"            // U+007F
+    "\x80\0"            // U+0080
+    "\xff\x07"          // U+07FF
+    "\0\x08"            // U+0800
+    "\0\xe0"            // U+E000, past the surrogates
+    "\xff\xff"          // U+FFFF
+    "\0\xd8\0\xdc"      // U+10000
+    "\x3f\xd8\xff\xdf"  // U+1FFFF
+    "\x40\xd8\0\xdc"    // U+20000
+    "\xff\xdb\xff\xdf"  // U+10FFFF
+    ",\0"
+    "1\0"s;
+const std::string kEdgesUtf8 =
+    "\x7f"
+    "\xc2\x80"
+    "\xdf\xbf"
+    "\xe0\xa0\x80"
+    "\xee\x80\x80"
+    "\xef\xbf\xbf"
+    "\xf0\x90\x80\x80"
+    "\xf0\x9f\xbf\xbf"
+    "\xf0\xa0\x80\x80"
+    "\xf4\x8f\xbf\xbf"
+    ",1";
+
 struct Split {
     const char* label;
     std::string bytes;
@@ -77,6 +105,7 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
          "\xff\xfe\x3d\xd8\x00\xde,\0"
          "1\0"s,
          {"\xf0\x9f\x98\x80,1"}},
+        {"UTF-16 at each length of UTF-8", "\xff\xfe" + kEdgesUtf16, {kEdgesUtf8}},
         {"UTF-16 half a pair and an odd byte",
          "\xff\xfe\x3d\xd8,\0"
          "1\0x"s,
@@ -391,12 +420,13 @@ TEST_F(ReplaceTextFile, AUtf16TableIsSavedBackAsTheGamesOwnText) {
                "\xff\xfel\0"
                "a\0s\0t\0,\0"
                "A\0\r\0\n\0J\0\xfc\0,\0"
-               "3\0"s);
+               "3\0\r\0\n\0"s +
+                   kEdgesUtf16);
     rtl::UpdateTextFile(Utf8(file_), Utf8(tmp_), [](Lines lines) {
         lines.push_back("Zo\xc3\xab,1");
         return lines;
     });
-    EXPECT_EQ(ReadBytes(file_), "last,A\r\nJ\xc3\xbc,3\r\nZo\xc3\xab,1\r\n");
+    EXPECT_EQ(ReadBytes(file_), "last,A\r\nJ\xc3\xbc,3\r\n" + kEdgesUtf8 + "\r\nZo\xc3\xab,1\r\n");
 }
 
 #ifndef _WIN32
