@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
     TfKeldro& w = *fKeldro;
     w.show();
     Randomize(1);  // the same draws in every run
-    w.btStartClick(w.btStart);
-    w.tiKeldro->stop();  // the ticks come from here only, however slowly the process runs
+    w.btStartClick(Form(w).btStart);
+    Parts(w).tiKeldro->stop();  // the ticks come from here only, however slowly the process runs
     QApplication::processEvents();
     for (int i = 0; i < n; ++i) {
-        w.tiKeldroTimer(w.tiKeldro);
+        w.tiKeldroTimer(Parts(w).tiKeldro);
         StateOf(w).Strikes.fill(0);  // no column closes
         QApplication::processEvents();
     }

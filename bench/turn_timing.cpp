@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     CreateWindows();
     TfKeldro& w = *fKeldro;
     w.show();
-    w.mSettingsTime1->trigger();
+    Form(w).mSettingsTime1->trigger();
 
     QElapsedTimer clock;
     std::vector<qint64> ticks, ends, bareTicks;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         }
     });
     // Runs after the game's own handler of the same tick.
-    QObject::connect(w.tiKeldro, &QTimer::timeout, [&] {
+    QObject::connect(Parts(w).tiKeldro, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         ticks.push_back(now);
         if (w.Game().TimeLeft() != w.Game().Interval()) {
@@ -70,13 +70,13 @@ int main(int argc, char** argv) {
         ends.push_back(now);  // this tick dropped the turn's blib
         StateOf(w).Strikes.fill(0);
         if (ends.size() == std::size_t(turns)) {
-            w.tiKeldro->stop();
+            Parts(w).tiKeldro->stop();
             QTimer::singleShot(300, &app, &QApplication::quit);
         }
     });
     QTimer::singleShot(500, [&] {
         clock.start();
-        w.btStart->click();
+        Form(w).btStart->click();
         bare.start();
     });
     app.exec();

@@ -24,34 +24,19 @@ struct SavedScore;
 struct StoredTable;
 
 // The window is the first listener of the game after the session: it draws each change, then
-// the board's accessibility layer tells it.
-class TfKeldro : public QMainWindow, public Ui::TfKeldro, private TGameListener {
+// the board's accessibility layer tells it. Its form and its state are its own; what others
+// reach are the game, the session and the handlers of the player's and the clock's actions.
+class TfKeldro : public QMainWindow, private TGameListener {
     Q_OBJECT
 
 public:
     explicit TfKeldro(QWidget* parent = nullptr);  // mainwindow/keldro.cpp, as the destructor
     ~TfKeldro() override;
 
-    // The clock; a plain member since it is no widget of the form.
-    QTimer* tiKeldro;
-
-    // The game; the widgets below only show it.
+    // The game; the widgets only show it.
     const TGame& Game() const { return game_; }
     // Who plays, their best, whether the score is saved.
     const TPlayerSession& Session() const { return session_; }
-
-    std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
-    std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
-    // Each column's frame, arrow, strike bar and total, built by BuildColumns
-    // (mainwindow/keldro_board.cpp).
-    std::array<TShape*, kColumns> ColumnFrames{};
-    std::array<TShape*, kColumns> Arrows{};
-    std::array<TShape*, kColumns> BustBars{};
-    std::array<QLineEdit*, kColumns> TotalEdits{};
-
-    // The board at the window's size; pieces that move during play move through it, in the
-    // layout's pixels.
-    BoardScale* Scale = nullptr;
 
     // Each group of members below is defined in the one file its comment names.
 
@@ -70,26 +55,98 @@ public:
     void mSettingsTime4Click(QObject* Sender);
     void mSettingsHiClick(QObject* Sender);
     void btStartClick(QObject* Sender);
+
+    // The name box: mainwindow/keldro_name.cpp.
+    void edNameEditingDone(QObject* Sender);
+
+    // The clock's tick, the arrows and drop keys: mainwindow/keldro_play.cpp.
+    void tiKeldroTimer(QObject* Sender);
+    // The arrow of column c (from 0): drops the blib on display when the column is in play.
+    void ArrowDown(int c);
+    // A drop key of column c: the arrow's drop, unless it came just after the clock's drop.
+    void DropKey(int c);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
+    void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
+    void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
+
+private:
+    // The tests set up a game or a session that play would reach only slowly, and read the
+    // window's pieces (tests/support/window_access.h).
+    friend struct TfKeldroTestAccess;
+
+    Ui::TfKeldro ui_;
+    // The clock; a plain member since it is no widget of the form.
+    QTimer* tiKeldro = nullptr;
+
+    std::array<TShape*, kSlots + 1> Blibs{};       // slots 1 to kSlots; [0] unused
+    std::array<QLabel*, kSlots + 1> BlibLabels{};  // slots 1 to kSlots; [0] unused
+    // Each column's frame, arrow, strike bar and total, built by BuildColumns
+    // (mainwindow/keldro_board.cpp).
+    std::array<TShape*, kColumns> ColumnFrames{};
+    std::array<TShape*, kColumns> Arrows{};
+    std::array<TShape*, kColumns> BustBars{};
+    std::array<QLineEdit*, kColumns> TotalEdits{};
+
+    // The board at the window's size; pieces that move during play move through it, in the
+    // layout's pixels.
+    BoardScale* Scale = nullptr;
+
+    // What the board tells a screen reader (mainwindow/accessible_board.cpp): a listener of the
+    // game and of the player's session, subscribed once the window is built.
+    std::unique_ptr<AccessibleBoard> Accessible;
+
+    TGame game_;
+    bool ticking_ = false;  // the clock's tick is being played: its drop is the clock's
+    TPlayerSession session_;
+    std::vector<TPlayerListener*> playerListeners_;
+
+    // The board's height the window is sized for until it is first shown: only then is the menu
+    // bar's own height known.
+    int boardHeight_ = 0;
+    bool fitted_ = false;  // sized by FitScreen
+
+    void ConnectHandlers();  // mainwindow/keldro.cpp
+    void BuildColumns();     // mainwindow/keldro_board.cpp
+
+    // mainwindow/keldro_controls.cpp.
+    void SetInterval(std::int32_t interval);
     // While a screen reader runs, a window or menu over the board pauses a running game: its
     // speech would keep the player from hearing the draws.
     void PauseForScreenReader();
 
-    // The name box: mainwindow/keldro_name.cpp.
-    void edNameEditingDone(QObject* Sender);
+    // mainwindow/keldro_name.cpp.
     // The name box's text as hi.txt bytes: the player's name's own while the box still shows
     // it, so that a name that is not UTF-8 keeps its bytes.
     std::string TypedName() const;
     // The name a save records: the typed name when the file can hold it; otherwise the box
     // shows the player's name again, the player is told why, and that name is saved.
     std::string NameToSave();
+    // The box goes back to the player's name, and the player is told why the typed one cannot
+    // stay.
+    void RefuseName(const std::string& problem);
 
-    // The clock's tick, the arrows and drop keys, what a drop shows, the end of a game:
-    // mainwindow/keldro_play.cpp.
-    void tiKeldroTimer(QObject* Sender);
-    // The arrow of column c (from 0): drops the blib on display when the column is in play.
-    void ArrowDown(int c);
-    // A drop key of column c: the arrow's drop, unless it came just after the clock's drop.
-    void DropKey(int c);
+    // The game's reports, drawn, and the end of a game: mainwindow/keldro_play.cpp.
+    void OnNewGame() override;
+    void OnPhase() override;
+    void OnInterval() override;
+    void OnTime() override;
+    void OnDraw() override;
+    void OnDrop(const TDrop& drop) override;
+    void OnGameOver() override;
+    // The end of a game, the one place for it: the clock stopped, the "Game over" box, the score
+    // saved once, the player's listeners told.
+    void FinishGame();
+    // Saves the score as it is now, shows the stored best, and marks the score saved: at the
+    // game's end and at the exit question.
+    void SaveScore();
+    template <typename F>
+    void TellPlayer(F f) {
+        for (TPlayerListener* listener : playerListeners_) {
+            f(*listener);
+        }
+    }
     // The blib the clock dropped last, and when: a drop key pressed just after it was meant for
     // that blib, said too late to hear the next.
     struct ClockDrop {
@@ -97,17 +154,10 @@ public:
         std::int32_t value = 0;
         std::int32_t column = -1;  // -1: none yet
     } LastClockDrop;
-    // The end of a game, the one place for it: the clock stopped, the "Game over" box, the score
-    // saved once, the player's listeners told.
-    void FinishGame();
-    // Saves the score as it is now, shows the stored best, and marks the score saved: at the
-    // game's end and at the exit question.
-    void SaveScore();
 
     // Drawing the game: mainwindow/keldro_draw.cpp. Each draws one part of the board as the game
-    // holds it; none reads a widget. The game's reports call them (the TGameListener members
-    // below, in mainwindow/keldro_play.cpp).
-    void DrawColumn(int c);  // its blibs, total and strike bar
+    // holds it; none reads a widget.
+    void DrawColumn(int c);       // its blibs, total and strike bar
     void DrawSlot(int c, int k);  // the blib in place k (from 0, bottom up) of column c
     void DrawTotal(int c);        // the column's total and strike bar
     void DrawNextBlib();
@@ -127,47 +177,6 @@ public:
     void SetBest(const std::string& best);
     // The current player's score as the table now holds it, then the confirmation.
     void ShowStoredTable(const StoredTable& stored);
-
-    // What the board tells a screen reader (mainwindow/accessible_board.cpp): a listener of the
-    // game and of the player's session, subscribed once the window is built.
-    std::unique_ptr<AccessibleBoard> Accessible;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
-    void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
-    void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
-
-private:
-    // The tests set up a game or a session that play would reach only slowly.
-    friend struct TfKeldroTestAccess;
-
-    // The game's reports, drawn: mainwindow/keldro_play.cpp.
-    void OnNewGame() override;
-    void OnPhase() override;
-    void OnInterval() override;
-    void OnTime() override;
-    void OnDraw() override;
-    void OnDrop(const TDrop& drop) override;
-    void OnGameOver() override;
-    template <typename F>
-    void TellPlayer(F f) {
-        for (TPlayerListener* listener : playerListeners_) {
-            f(*listener);
-        }
-    }
-
-    TGame game_;
-    bool ticking_ = false;  // the clock's tick is being played: its drop is the clock's
-    TPlayerSession session_;
-    std::vector<TPlayerListener*> playerListeners_;
-
-    // The board's height the window is sized for until it is first shown: only then is the menu
-    // bar's own height known.
-    int boardHeight_ = 0;
-    bool fitted_ = false;  // sized by FitScreen
-    void ConnectHandlers();                   // mainwindow/keldro.cpp
-    void BuildColumns();                      // mainwindow/keldro_board.cpp
-    void SetInterval(std::int32_t interval);  // mainwindow/keldro_controls.cpp
 };
 
 // The main window, set before its creation handler runs.

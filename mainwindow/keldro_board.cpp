@@ -34,7 +34,7 @@ void TfKeldro::BuildColumns() {
                 piece->move(piece->x() + kBoardWidening, piece->y());
             }
         }
-        StaticText1->resize(StaticText1->width() + kBoardWidening, StaticText1->height());
+        ui_.StaticText1->resize(ui_.StaticText1->width() + kBoardWidening, ui_.StaticText1->height());
     }
     for (int c = 0; c < kColumns; ++c) {
         const int x = ColumnX(c);
@@ -42,17 +42,17 @@ void TfKeldro::BuildColumns() {
             NewShape(board, QStringLiteral("shCol%1").arg(c + 1),
                      QRect(x, kColumnTop, kColumnWidth, kColumnHeight), TShape::stRectangle,
                      clWhite, clBlack, 5);
-        ColumnFrames[c]->stackUnder(shNextCol);
+        ColumnFrames[c]->stackUnder(ui_.shNextCol);
         NewShape(board, QStringLiteral("Shape%1").arg(c + 2),
                  QRect(x, kColumnTop, kColumnWidth, kColumnCoverHeight), TShape::stRectangle,
                  clForm, clForm, 1)
-            ->stackUnder(shNextCol);
+            ->stackUnder(ui_.shNextCol);
     }
     for (int c = 0; c < kColumns; ++c) {
         Arrows[c] = NewShape(board, QStringLiteral("shArrow%1").arg(c + 1),
                              QRect(ArrowX(c), kArrowTop, kArrowSize, kArrowSize),
                              TShape::stTriangleDown, clSilver, clBlack, 1);
-        Arrows[c]->stackUnder(shNextCol);
+        Arrows[c]->stackUnder(ui_.shNextCol);
         QObject::connect(Arrows[c], &TShape::mouseDown, this,
                          [this, c] { Guarded([&] { ArrowDown(c); }); });
     }

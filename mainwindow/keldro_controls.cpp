@@ -36,7 +36,7 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 
 void TfKeldro::PauseForScreenReader() {
     if (QAccessible::isActive() && game_.ClockRuns()) {
-        btStart->click();
+        ui_.btStart->click();
     }
 }
 
@@ -87,10 +87,10 @@ void TfKeldro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (mods == Qt::NoModifier && event->key() == Qt::Key_F2) {
-        if (edName->hasFocus() && Accessible) {
+        if (ui_.edName->hasFocus() && Accessible) {
             Accessible->SayNameBox();
         }
-        edName->setFocus(Qt::ShortcutFocusReason);
+        ui_.edName->setFocus(Qt::ShortcutFocusReason);
         event->accept();
         return;
     }

@@ -70,28 +70,28 @@ void TfKeldro::DrawTotal(int c) {
 }
 
 void TfKeldro::DrawNextBlib() {
-    shNextBlib->setBrushColor(BlibColor(game_.NextValue()));
-    laNextBlib->setText(QString::number(game_.NextValue()));
-    laNextBlib->adjustSize();
+    ui_.shNextBlib->setBrushColor(BlibColor(game_.NextValue()));
+    ui_.laNextBlib->setText(QString::number(game_.NextValue()));
+    ui_.laNextBlib->adjustSize();
 }
 
 void TfKeldro::DrawMarker() {
-    Scale->Move(shNextCol, QPoint(MarkerX(game_.MarkerColumn()), Scale->Designed(shNextCol).y()));
-    shNextCol->setVisible(game_.MarkerShown());
+    Scale->Move(ui_.shNextCol, QPoint(MarkerX(game_.MarkerColumn()), Scale->Designed(ui_.shNextCol).y()));
+    ui_.shNextCol->setVisible(game_.MarkerShown());
 }
 
 void TfKeldro::DrawTime() {
     if (game_.TimeShown()) {
-        edTime->setText(TimeText(*game_.TimeShown()));
+        ui_.edTime->setText(TimeText(*game_.TimeShown()));
     }
 }
 
 void TfKeldro::DrawScore() {
-    edScore->setText(QString::number(game_.Score()));
+    ui_.edScore->setText(QString::number(game_.Score()));
 }
 
 void TfKeldro::DrawBest() {
-    edHighscore->setText(FromBytes(session_.Best));
+    ui_.edHighscore->setText(FromBytes(session_.Best));
 }
 
 void TfKeldro::DrawClock() {
@@ -105,23 +105,23 @@ void TfKeldro::DrawClock() {
 void TfKeldro::DrawStart() {
     switch (game_.Phase()) {
         case TPhase::Running:
-            btStart->setText(kPauseCaption);
+            ui_.btStart->setText(kPauseCaption);
             break;
         case TPhase::Paused:
-            btStart->setText(kResumeCaption);
+            ui_.btStart->setText(kResumeCaption);
             break;
         case TPhase::SetUp:
         case TPhase::Over:
-            btStart->setText(kStartCaption);
+            ui_.btStart->setText(kStartCaption);
             break;
     }
-    btStart->setEnabled(game_.Phase() != TPhase::Over);
+    ui_.btStart->setEnabled(game_.Phase() != TPhase::Over);
 }
 
 void TfKeldro::DrawInterval() {
-    mSettingsTime1->setChecked(game_.Interval() == 1000);
-    mSettingsTime2->setChecked(game_.Interval() == 2000);
-    mSettingsTime4->setChecked(game_.Interval() == 4000);
+    ui_.mSettingsTime1->setChecked(game_.Interval() == 1000);
+    ui_.mSettingsTime2->setChecked(game_.Interval() == 2000);
+    ui_.mSettingsTime4->setChecked(game_.Interval() == 4000);
 }
 
 void TfKeldro::ShowSavedScore(const SavedScore& saved) {

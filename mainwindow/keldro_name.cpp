@@ -7,29 +7,24 @@
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
 
-namespace {
-
-// The box goes back to the player's name, and the player is told why the typed one cannot stay.
-void RefuseName(TfKeldro& f, const std::string& problem) {
-    const QString typed = f.edName->text();
-    f.edName->setText(FromBytes(f.Session().PlayerName));
+void TfKeldro::RefuseName(const std::string& problem) {
+    const QString typed = ui_.edName->text();
+    ui_.edName->setText(FromBytes(session_.PlayerName));
     MessageDlg(QStringLiteral("Player name"),
                QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
                    .arg(typed, FromBytes(problem)),
                MsgKind::Warning, mbOK, mbOK);
 }
 
-}  // namespace
-
 std::string TfKeldro::TypedName() const {
-    const QString text = edName->text();
+    const QString text = ui_.edName->text();
     return text == FromBytes(session_.PlayerName) ? session_.PlayerName : ToBytes(text);
 }
 
 std::string TfKeldro::NameToSave() {
     const std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
+        RefuseName(*problem);
         return session_.PlayerName;
     }
     return name;
@@ -38,7 +33,7 @@ std::string TfKeldro::NameToSave() {
 void TfKeldro::edNameEditingDone(QObject*) {
     std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
+        RefuseName(*problem);
         return;
     }
     session_.PlayerName = name;
@@ -46,5 +41,5 @@ void TfKeldro::edNameEditingDone(QObject*) {
     const std::int32_t score = ReadHighscore(name);
     SetBest(rtl::IntToStr(score));
     TellPlayer([&](TPlayerListener& l) { l.OnPlayerChosen(name, score); });
-    mGameNew->trigger();
+    ui_.mGameNew->trigger();
 }

@@ -28,7 +28,7 @@ QString Name(QObject* object) {
     return Node(object)->text(QAccessible::Name);
 }
 
-QWidget* Child(const TfKeldro& w, const QString& name) {
+QWidget* Child(TfKeldro& w, const QString& name) {
     return w.centralWidget()->findChild<QWidget*>(name);
 }
 
@@ -169,14 +169,14 @@ void AccessibilityTest::columnTellsBlibsTotalAndStrikes() {
     for (int v : blibs) {
         game.drop(v, 1);
     }
-    QTEST(Name(w.ColumnFrames[1]), "column");
-    QTEST(Name(w.BustBars[1]), "bar");
-    QTEST(w.edScore->text(), "score");
-    QTEST(Node(w.edScore)->text(QAccessible::Value), "score");
+    QTEST(Name(Parts(w).ColumnFrames[1]), "column");
+    QTEST(Name(Parts(w).BustBars[1]), "bar");
+    QTEST(Form(w).edScore->text(), "score");
+    QTEST(Node(Form(w).edScore)->text(QAccessible::Value), "score");
     // What the column tells is what its total box shows.
-    QVERIFY(Name(w.ColumnFrames[1]).contains("total " + w.TotalEdits[1]->text() + ";"));
+    QVERIFY(Name(Parts(w).ColumnFrames[1]).contains("total " + Parts(w).TotalEdits[1]->text() + ";"));
     // The other columns are untouched.
-    QCOMPARE(Name(w.ColumnFrames[0]), "Column 1: empty; total 0; strikes 0 of 3");
+    QCOMPARE(Name(Parts(w).ColumnFrames[0]), "Column 1: empty; total 0; strikes 0 of 3");
 }
 
 void AccessibilityTest::nextBlibFollowsTheDisplay() {
@@ -184,29 +184,29 @@ void AccessibilityTest::nextBlibFollowsTheDisplay() {
     TfKeldro& w = game.w();
     // An arrow before the first draw drops the aqua 0 on display; still no column is marked.
     w.ArrowDown(2);
-    QCOMPARE(Name(w.shNextBlib), "Next blib 0, not drawn yet");
-    QCOMPARE(Name(w.ColumnFrames[2]), "Column 3: 0; total 0; strikes 0 of 3");
+    QCOMPARE(Name(Form(w).shNextBlib), "Next blib 0, not drawn yet");
+    QCOMPARE(Name(Parts(w).ColumnFrames[2]), "Column 3: 0; total 0; strikes 0 of 3");
 
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     const QString drawn = QString::number(w.Game().NextValue());
-    QCOMPARE(w.laNextBlib->text(), drawn);
-    QCOMPARE(Name(w.laNextBlib), drawn);
+    QCOMPARE(Form(w).laNextBlib->text(), drawn);
+    QCOMPARE(Name(Form(w).laNextBlib), drawn);
     const QString told =
         QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.Game().NextColumn() + 1);
-    QCOMPARE(Name(w.shNextBlib), told);
-    QCOMPARE(Name(w.shNextCol),
+    QCOMPARE(Name(Form(w).shNextBlib), told);
+    QCOMPARE(Name(Form(w).shNextCol),
              QStringLiteral("Column marker over column %1").arg(w.Game().NextColumn() + 1));
 
     // A drop moves the marker to the column it went to; the number stays until the next draw.
     const int other = (w.Game().NextColumn() + 1) % kColumns;
     w.ArrowDown(other);
-    QCOMPARE(Name(w.shNextBlib),
+    QCOMPARE(Name(Form(w).shNextBlib),
              QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
 
     // New game leaves the display as it was, and so does what it tells.
-    w.mGameNew->trigger();
-    QCOMPARE(Name(w.shNextBlib),
+    Form(w).mGameNew->trigger();
+    QCOMPARE(Name(Form(w).shNextBlib),
              QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
 }
 
@@ -215,32 +215,32 @@ void AccessibilityTest::blibsTellNumberAndPlace() {
     TfKeldro& w = game.w();
     game.drop(7, 3);
     game.drop(2, 3);
-    QCOMPARE(Name(w.Blibs[16]), "Blib 7");
-    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description),
+    QCOMPARE(Name(Parts(w).Blibs[16]), "Blib 7");
+    QCOMPARE(Node(Parts(w).Blibs[16])->text(QAccessible::Description),
              "Column 4, place 1 from the bottom");
-    QCOMPARE(Name(w.Blibs[17]), "Blib 2");
-    QCOMPARE(Node(w.Blibs[17])->text(QAccessible::Description),
+    QCOMPARE(Name(Parts(w).Blibs[17]), "Blib 2");
+    QCOMPARE(Node(Parts(w).Blibs[17])->text(QAccessible::Description),
              "Column 4, place 2 from the bottom");
-    QCOMPARE(Name(w.BlibLabels[17]), "2");
+    QCOMPARE(Name(Parts(w).BlibLabels[17]), "2");
     // A point empties the column: its hidden blibs tell no number that is no longer shown.
     game.drop(9, 3);
     game.drop(2, 3);
-    QVERIFY(w.Blibs[16]->isHidden());
-    QCOMPARE(Name(w.Blibs[16]), "");
-    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description), "");
+    QVERIFY(Parts(w).Blibs[16]->isHidden());
+    QCOMPARE(Name(Parts(w).Blibs[16]), "");
+    QCOMPARE(Node(Parts(w).Blibs[16])->text(QAccessible::Description), "");
 }
 
 void AccessibilityTest::buttonIsNamedByItsCaption() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QAccessibleInterface* button = Node(w.btStart);
+    QAccessibleInterface* button = Node(Form(w).btStart);
     const QStringList captions = {"Pause", "Resume", "Pause"};
     for (const QString& caption : captions) {
-        PressAction(w.btStart);
-        QTRY_COMPARE(w.btStart->text(), caption);
+        PressAction(Form(w).btStart);
+        QTRY_COMPARE(Form(w).btStart->text(), caption);
         QCOMPARE(button->text(QAccessible::Name), caption);
     }
-    QVERIFY(w.tiKeldro->isActive());
+    QVERIFY(Parts(w).tiKeldro->isActive());
     // The game over leaves "Start" on a button that cannot be pressed.
     game.boxes.queue(mbOK);
     for (int i = 0; i < 4 * 9; ++i) {
@@ -253,7 +253,7 @@ void AccessibilityTest::buttonIsNamedByItsCaption() {
 void AccessibilityTest::arrowsArePressableButtons() {
     GameFixture game;
     TfKeldro& w = game.w();
-    TShape* const arrows[] = {w.Arrows[0], w.Arrows[1], w.Arrows[2], w.Arrows[3]};
+    TShape* const arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
     for (int c = 0; c < kColumns; ++c) {
         QAccessibleInterface* node = Node(arrows[c]);
         QCOMPARE(node->role(), QAccessible::Button);
@@ -267,8 +267,8 @@ void AccessibilityTest::arrowsArePressableButtons() {
                  QStringList{n});
     }
     // The pictures offer nothing to press.
-    QVERIFY(Node(w.ColumnFrames[0])->actionInterface()->actionNames().isEmpty());
-    QVERIFY(Node(w.shNextBlib)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(Parts(w).ColumnFrames[0])->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(Form(w).shNextBlib)->actionInterface()->actionNames().isEmpty());
 }
 
 void AccessibilityTest::arrowPressActsAsClick_data() {
@@ -298,12 +298,12 @@ void AccessibilityTest::arrowPressActsAsClick() {
     ShowAndActivate(w);
     game.drop(5, 0);  // a blib that a new game would take away
     if (running) {
-        w.btStartClick(w.btStart);
+        w.btStartClick(Form(w).btStart);
         game.tick();
     }
     if (nameBoxActive) {
-        w.edName->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(w.focusWidget(), w.edName);
+        Form(w).edName->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.focusWidget(), Form(w).edName);
     }
     QDialog dialog(&w);
     if (modalDialog) {
@@ -311,15 +311,15 @@ void AccessibilityTest::arrowPressActsAsClick() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
-    w.Arrows[2]->setHidden(arrowHidden);
-    PressAction(w.Arrows[2]);
+    Parts(w).Arrows[2]->setHidden(arrowHidden);
+    PressAction(Parts(w).Arrows[2]);
     QFETCH(int, blibs);
     QCOMPARE(game.visibleBlibs(2), blibs);
-    QTEST(w.btStart->text(), "caption");
+    QTEST(Form(w).btStart->text(), "caption");
     QCOMPARE(game.visibleBlibs(0), nameBoxActive ? 0 : 1);
     if (blibs == 1) {
         QCOMPARE(w.Game().NextColumn(), 2);
-        QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
+        QCOMPARE(Parts(w).BlibLabels[11]->text(), Form(w).laNextBlib->text());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
@@ -337,7 +337,7 @@ void AccessibilityTest::arrowPressAnswersBeforeTheBoxOpens() {
     int columnsLeftWhileOpen = -1;
     game.boxes.queue(mbOK);
     game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game().ColumnsLeft(); };
-    Node(w.Arrows[3])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Node(Parts(w).Arrows[3])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(game.boxes.boxes.size(), 0);
     QCOMPARE(w.Game().ColumnsLeft(), 1);
     QTRY_COMPARE(game.boxes.boxes.size(), 1);
@@ -351,7 +351,7 @@ void AccessibilityTest::nothingIsSaidWithoutScreenReader() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     game.boxes.queue(mbOK);
     for (int i = 0; i < 4 * 9; ++i) {
@@ -362,7 +362,7 @@ void AccessibilityTest::nothingIsSaidWithoutScreenReader() {
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(game.boxes.boxes.size(), 1);
     QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
-    QCOMPARE(w.Accessible->LastSaid(), "");
+    QCOMPARE(Parts(w).Accessible->LastSaid(), "");
 }
 
 void AccessibilityTest::minimisingPauses_data() {
@@ -388,7 +388,7 @@ void AccessibilityTest::minimisingPauses() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     for (int i = 0; i < clicks; ++i) {
-        QTest::mouseClick(w.btStart, Qt::LeftButton);
+        QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
     }
     const std::int32_t timeLeft = w.Game().TimeLeft();
     QWidget other;
@@ -401,19 +401,19 @@ void AccessibilityTest::minimisingPauses() {
         QTRY_VERIFY(other.isActiveWindow());
         QVERIFY(!w.isActiveWindow());
     }
-    QTEST(w.btStart->text(), "caption");
-    QTEST(w.tiKeldro->isActive(), "clock");
+    QTEST(Form(w).btStart->text(), "caption");
+    QTEST(Parts(w).tiKeldro->isActive(), "clock");
     // Coming back does not resume by itself.
     w.showNormal();
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
-    QTEST(w.btStart->text(), "caption");
-    QTEST(w.tiKeldro->isActive(), "clock");
+    QTEST(Form(w).btStart->text(), "caption");
+    QTEST(Parts(w).tiKeldro->isActive(), "clock");
     if (clicks == 1 && away == "minimise") {
         // Exactly what the button does: Resume then starts a fresh turn.
         QCOMPARE(w.Game().TimeLeft(), timeLeft);
-        QTest::mouseClick(w.btStart, Qt::LeftButton);
-        QCOMPARE(w.btStart->text(), "Pause");
+        QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+        QCOMPARE(Form(w).btStart->text(), "Pause");
         QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
@@ -430,7 +430,7 @@ void AccessibilityTest::windowsOverTheGameKeepTheClock() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     QCOMPARE(w.Game().Interval(), 2000);
-    QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
+    QVERIFY(Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime4->isChecked());
     const SeenBehind seen = OpenOverRunningGame(game, what);
     QVERIFY(seen.opened);
     QCOMPARE(seen.caption, "Pause");
@@ -449,11 +449,11 @@ void AccessibilityTest::keysForTheEarMakeNoNode() {
     QTest::keyClick(&w, Qt::Key_F6);
     QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
     QCOMPARE(w.Game().Columns()[1].Count, 0);  // Ctrl with a digit drops nothing
-    w.edName->setFocus();
-    w.edName->clear();
-    TypeText(w.edName, "Zoe");
-    QTest::keyClick(w.edName, Qt::Key_Return);
-    QCOMPARE(w.edHighscore->text(), "0");
+    Form(w).edName->setFocus();
+    Form(w).edName->clear();
+    TypeText(Form(w).edName, "Zoe");
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
+    QCOMPARE(Form(w).edHighscore->text(), "0");
     OpenDialog([](TfHighScores& dialog) {
         TypeText(dialog.edName, "Bob");
         dialog.btDelete->click();

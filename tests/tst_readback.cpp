@@ -54,10 +54,10 @@ void LeaveOneDropToTheEnd(const GameFixture& game) {
 }
 
 void TickToTheEnd(const GameFixture& game) {
-    for (int i = 0; i < 100 && game.w().tiKeldro->isActive(); ++i) {
+    for (int i = 0; i < 100 && Parts(game.w()).tiKeldro->isActive(); ++i) {
         game.tick();
     }
-    QVERIFY(!game.w().tiKeldro->isActive());
+    QVERIFY(!Parts(game.w()).tiKeldro->isActive());
     QCOMPARE(game.w().Game().ColumnsLeft(), 0);
 }
 
@@ -194,14 +194,14 @@ void ReadBackTest::everySaveReadsBack() {
     Randomize(11);
     game.boxes.answerAll(mbOK);
     if (!committed.isNull()) {
-        QTest::mouseClick(w.edName, Qt::LeftButton);
-        if (w.edName->text() != committed) {
-            w.edName->selectAll();
-            TypeText(w.edName, committed);
+        QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+        if (Form(w).edName->text() != committed) {
+            Form(w).edName->selectAll();
+            TypeText(Form(w).edName, committed);
         }
-        QTest::keyClick(w.edName, Qt::Key_Return);
+        QTest::keyClick(Form(w).edName, Qt::Key_Return);
     }
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     for (int i = 0; i < points; ++i) {
         ScorePoint(game);
     }
@@ -209,15 +209,15 @@ void ReadBackTest::everySaveReadsBack() {
         LeaveOneDropToTheEnd(game);
     }
 
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), w.edName);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Form(w).edName);
     if (replace) {
-        w.edName->selectAll();
+        Form(w).edName->selectAll();
     } else {
-        QTest::keyClick(w.edName, Qt::Key_End);
+        QTest::keyClick(Form(w).edName, Qt::Key_End);
     }
-    TypeText(w.edName, typed);
-    const QString inBox = w.edName->text();
+    TypeText(Form(w).edName, typed);
+    const QString inBox = Form(w).edName->text();
     QVERIFY(inBox.endsWith(typed));
     QCOMPARE(game.boxes.boxes.size(), 0);  // nothing committed it
 
@@ -229,7 +229,7 @@ void ReadBackTest::everySaveReadsBack() {
             break;
         case SaveBy::ExitYes:
             game.boxes.queue(mbYes);
-            w.mGameExit->trigger();
+            Form(w).mGameExit->trigger();
             QVERIFY(!w.isVisible());
             captions << "Keldro highscores";
             break;
@@ -266,8 +266,8 @@ void ReadBackTest::everySaveReadsBack() {
     QCOMPARE(seen, captions);
 
     QVERIFY(w.Session().ScoreSaved);
-    QCOMPARE(w.edName->text(), shown);
-    QTEST(w.edHighscore->text(), "best");
+    QCOMPARE(Form(w).edName->text(), shown);
+    QTEST(Form(w).edHighscore->text(), "best");
     QVERIFY(!game.dir.exists("hi.tmp"));
 
     // The next start reads the table without a complaint and shows the player it names.
@@ -275,7 +275,7 @@ void ReadBackTest::everySaveReadsBack() {
     DestroyWindows();
     CreateWindows();
     QCOMPARE(game.boxes.boxes.size(), 0);
-    QCOMPARE(fKeldro->edName->text(), shown);
+    QCOMPARE(Form(*fKeldro).edName->text(), shown);
     try {
         LoadHighscoreGrid();
     } catch (const std::exception& error) {

@@ -53,12 +53,12 @@ QStringList Said() {
     return said;
 }
 
-QString DrawText(const TfKeldro& w) {
+QString DrawText(TfKeldro& w) {
     return QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1);
 }
 
 // The name and description changes told by shapes, as "object:type" with the slot for a blib.
-QStringList ShapeTexts(const TfKeldro& w) {
+QStringList ShapeTexts(TfKeldro& w) {
     QStringList told;
     for (const Heard& h : Log()) {
         auto* shape = qobject_cast<TShape*>(h.object);
@@ -68,7 +68,7 @@ QStringList ShapeTexts(const TfKeldro& w) {
         }
         QString name = shape->objectName();
         for (int s = 1; s <= kSlots; ++s) {
-            if (w.Blibs[s] == shape) {
+            if (Parts(w).Blibs[s] == shape) {
                 name = QStringLiteral("blib%1").arg(s);
             }
         }
@@ -141,9 +141,9 @@ void ToldEventsTest::dropTellsItsColumnAndBlib() {
     Log().clear();
     game.drop(2, 1);
     QCOMPARE(ShapeTexts(w), QStringList({"shCol2:name", "blib7:name", "blib7:description"}));
-    QVERIFY(Told(w.TotalEdits[1], QAccessible::TextUpdated));
-    QVERIFY(Told(w.BlibLabels[7], QAccessible::NameChanged));
-    QVERIFY(Told(w.Blibs[7], QAccessible::ObjectShow));
+    QVERIFY(Told(Parts(w).TotalEdits[1], QAccessible::TextUpdated));
+    QVERIFY(Told(Parts(w).BlibLabels[7], QAccessible::NameChanged));
+    QVERIFY(Told(Parts(w).Blibs[7], QAccessible::ObjectShow));
 }
 
 void ToldEventsTest::strikeTellsBarAndColumn() {
@@ -156,7 +156,7 @@ void ToldEventsTest::strikeTellsBarAndColumn() {
     QCOMPARE(ShapeTexts(w),
              QStringList({"shCol4:name", "shColBust4:name", "blib16:name", "blib16:description",
                           "blib17:name", "blib17:description"}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.BustBars[3])->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).BustBars[3])->text(QAccessible::Name),
              "Column 4 strikes: 1 of 3");
 }
 
@@ -165,32 +165,32 @@ void ToldEventsTest::drawTellsNextBlibAndMarker() {
     TfKeldro& w = game.w();
     game.tick();  // with the clock stopped, as a stray tick would: tells what is new
     Log().clear();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     const QStringList told = ShapeTexts(w);
     QVERIFY2(told.contains("shNextBlib:name"), qPrintable(told.join(' ')));
     QVERIFY2(told.contains("shNextCol:name"), qPrintable(told.join(' ')));
     QCOMPARE(told.size(), 2);
-    QVERIFY(Told(w.edTime, QAccessible::TextUpdated));
+    QVERIFY(Told(Form(w).edTime, QAccessible::TextUpdated));
 }
 
 void ToldEventsTest::tickWithoutDrawTellsOnlyTheTime() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     Log().clear();
     game.tick(5);
     QCOMPARE(ShapeTexts(w), QStringList());
-    QVERIFY(Told(w.edTime, QAccessible::TextUpdated));
+    QVERIFY(Told(Form(w).edTime, QAccessible::TextUpdated));
 }
 
 void ToldEventsTest::captionIsTold() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QCOMPARE(w.btStart->text(), "Pause");
-    QVERIFY(Told(w.btStart, QAccessible::NameChanged));
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QCOMPARE(Form(w).btStart->text(), "Pause");
+    QVERIFY(Told(Form(w).btStart, QAccessible::NameChanged));
     QCOMPARE(ShapeTexts(w), QStringList());
 }
 
@@ -264,7 +264,7 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
         }
         return QString::number(c + 1);
     };
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList());
     game.tick();
     QCOMPARE(Said(), QStringList({DrawText(w) + "; Running"}));
@@ -282,22 +282,22 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     // A pause before the tick that would say a drop's result says it.
     Log().clear();
     c = drops({9, 9, 2});
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     const QString paused = "point in column " + c + ", score 1, Paused";
     QCOMPARE(Said(), QStringList({paused}));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     QCOMPARE(Said(), QStringList({paused, DrawText(w) + "; Running"}));
 
     Log().clear();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList({"Paused"}));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     QCOMPARE(Said(), QStringList({"Paused", DrawText(w) + "; Running"}));
 
     Log().clear();
-    w.mGameNew->trigger();
+    Form(w).mGameNew->trigger();
     QCOMPARE(Said(), QStringList({"New game"}));
 }
 
@@ -324,7 +324,7 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QFETCH(QString, stored);
     if (!stored.isEmpty()) {
         SessionOf(w).Best = stored.toStdString();
-        w.DrawBest();
+        DrawBest(w);
     }
     ShowIntroduced(w);
     for (int v : {9, 9, 2}) {
@@ -348,8 +348,8 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QTRY_VERIFY(!Said().isEmpty() && Said().last() == said);
     QCOMPARE(Said().count(said), 1);
     // The game is over whatever was said.
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(!w.btStart->isEnabled());
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(!Form(w).btStart->isEnabled());
 }
 
 void ToldEventsTest::gameOverWaitsForTheWindow_data() {
@@ -427,9 +427,9 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     for (int v : {9, 9, 2}) {
         game.drop(v, 3);
     }
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick(3);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Said(), QStringList({"5 in 1, empty, closed, empty, 4 seconds"}));
@@ -438,14 +438,14 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     // key says where the focus is.
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F2);
-    QCOMPARE(w.focusWidget(), w.edName);
-    QVERIFY(Told(w.edName, QAccessible::Focus));
+    QCOMPARE(w.focusWidget(), Form(w).edName);
+    QVERIFY(Told(Form(w).edName, QAccessible::Focus));
     QCOMPARE(Said(), QStringList());
-    QTest::keyClick(w.edName, Qt::Key_F2);
+    QTest::keyClick(Form(w).edName, Qt::Key_F2);
     QCOMPARE(Said(), QStringList({"Name box: Ann"}));
-    QTest::keyClick(w.edName, Qt::Key_F5);
+    QTest::keyClick(Form(w).edName, Qt::Key_F5);
     QCOMPARE(Said().size(), 2);
-    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(Form(w).edName->text(), "Ann");
 }
 
 QTEST_MAIN(ToldEventsTest)

@@ -35,20 +35,20 @@ public:
     void drop(int v, int c) const {
         TfKeldro& f = w();
         StateOf(f).NextValue = v;
-        f.DrawNextBlib();
+        DrawNextBlib(f);
         GameOf(f).DropBlib(v, c);
     }
 
     // Gives column c `n` strikes, as n strikes in play would have.
     void setStrikes(int c, int n) const {
         StateOf(w()).Strikes[c] = n;
-        w().DrawColumn(c);
+        DrawColumn(w(), c);
     }
 
     // Clock ticks, delivered as the timer would.
     void tick(int times = 1) const {
         for (int i = 0; i < times; ++i) {
-            w().tiKeldroTimer(w().tiKeldro);
+            w().tiKeldroTimer(Parts(w()).tiKeldro);
         }
     }
 
@@ -58,12 +58,12 @@ public:
     int visibleBlibs(int c) const {
         const int first = FirstSlot(c);
         int shown = 0;
-        while (shown < kSlotsPerColumn && !w().Blibs[first + shown]->isHidden()) {
+        while (shown < kSlotsPerColumn && !Parts(w()).Blibs[first + shown]->isHidden()) {
             ++shown;
         }
         for (int k = 0; k < kSlotsPerColumn; ++k) {
-            const bool blib = !w().Blibs[first + k]->isHidden();
-            const bool label = !w().BlibLabels[first + k]->isHidden();
+            const bool blib = !Parts(w()).Blibs[first + k]->isHidden();
+            const bool label = !Parts(w()).BlibLabels[first + k]->isHidden();
             if (blib != (k < shown) || label != (k < shown)) {
                 qWarning("column %d shows %d blibs from the bottom, but slot %d: blib %s, label %s",
                          c, shown, k + 1, blib ? "shown" : "hidden", label ? "shown" : "hidden");
