@@ -76,6 +76,13 @@ private:
     // window's pieces (tests/support/window_access.h).
     friend struct TfKeldroTestAccess;
 
+    // Before the pieces that show them, so that they outlive them while the window is taken
+    // down.
+    TGame game_;
+    bool ticking_ = false;  // the clock's tick is being played: its drop is the clock's
+    TPlayerSession session_;
+    std::vector<TPlayerListener*> playerListeners_;
+
     Ui::TfKeldro ui_;
     // The clock; a plain member since it is no widget of the form.
     QTimer* tiKeldro = nullptr;
@@ -96,11 +103,6 @@ private:
     // What the board tells a screen reader (mainwindow/accessible_board.cpp): a listener of the
     // game and of the player's session, subscribed once the window is built.
     std::unique_ptr<AccessibleBoard> Accessible;
-
-    TGame game_;
-    bool ticking_ = false;  // the clock's tick is being played: its drop is the clock's
-    TPlayerSession session_;
-    std::vector<TPlayerListener*> playerListeners_;
 
     // The board's height the window is sized for until it is first shown: only then is the menu
     // bar's own height known.
