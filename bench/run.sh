@@ -14,6 +14,9 @@
 #                                 and its second, on the default table and one at the size limit
 #   bench/run.sh said [TURNS]     the game's memory over TURNS 1-second turns (default 1000) with
 #                                 Orca running and every draw and result said
+#   bench/run.sh strategy [GAMES] the strategy's mean points per game over GAMES seeded games
+#                                 (default 10000) and its time a move, beside random and greedy
+#                                 play; no display
 #   bench/run.sh all
 #   bench/run.sh windows [RUNS]   the Windows game under Wine: start-up and peak working set, keldro
 #                                 vs bare window (not part of all)
@@ -41,7 +44,7 @@ need() {
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
     --target keldro keldro_bare bench_turns bench_ticks bench_table bench_first_paint bench_said \
-    bench_dialog_open \
+    bench_dialog_open bench_strategy \
     >/dev/null
 keldro=$build/keldro
 bare=$build/bench/keldro_bare
@@ -246,6 +249,32 @@ said() {
         grep -E '^(turn|announcement|SKIP|FAIL)'
 }
 
+# The seed list 1 to GAMES in four parts, one process each (the game's generator is one per
+# process); each part's time a move is its own core's, and the sums make one figure.
+strategy() {
+    local games=${1:-10000} parts=4
+    [ "$games" -ge 1 ] 2>/dev/null || { echo "bench: GAMES must be a positive number" >&2; exit 2; }
+    [ "$games" -lt "$parts" ] && parts=$games
+    local part=$(( (games + parts - 1) / parts )) first=1 i=0 spids=()
+    while [ "$first" -le "$games" ]; do
+        local n=$(( games - first + 1 < part ? games - first + 1 : part ))
+        "$build/bench/bench_strategy" "$n" "$first" >"$work/strategy.$i" &
+        spids+=("$!")
+        first=$(( first + n ))
+        i=$(( i + 1 ))
+    done
+    for p in "${spids[@]}"; do wait "$p"; done
+    cat "$work"/strategy.* | awk '/^sums:/ {
+            n += $2; sp += $5; sm += $7; ss += $9; rp += $12; gp += $14
+            if ($16 > slow) slow = $16
+        } END {
+            printf "strategy: mean %.2f points over %d seeded games, %.1f us a move\n", sp / n, n, 1e6 * ss / sm
+            printf "random: mean %.2f points over %d seeded games\n", rp / n, n
+            printf "greedy: mean %.2f points over %d seeded games\n", gp / n, n
+            printf "(the strategy'"'"'s slowest move: %.0f us)\n", 1e6 * slow
+        }'
+}
+
 case $what in
     startup) startup "$arg" ;;
     table) table "$arg" ;;
@@ -254,6 +283,7 @@ case $what in
     ticks) ticks ;;
     said) said "$arg" ;;
     dialog) dialog "$arg" ;;
+    strategy) strategy "$arg" ;;
     all)
         startup
         turns
@@ -262,9 +292,10 @@ case $what in
         table
         dialog
         said
+        strategy
         ;;
     *)
-        sed -n '4,18p' "$0" >&2
+        sed -n '4,21p' "$0" >&2
         exit 2
         ;;
 esac

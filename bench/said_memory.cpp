@@ -20,6 +20,7 @@
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
+#include "platform/screen_reader.h"
 
 namespace {
 
@@ -46,10 +47,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer waited;
     waited.start();
-    while (!QAccessible::isActive() && waited.elapsed() < 20000) {
+    // The bridge carries what is said; the system tells whether a screen reader runs to say it.
+    while (!(QAccessible::isActive() && ScreenReaderRuns()) && waited.elapsed() < 20000) {
         QApplication::processEvents(QEventLoop::AllEvents, 100);
     }
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || !ScreenReaderRuns()) {
         std::fprintf(stderr, "bench_said: no screen reader is listening\n");
         return 1;
     }

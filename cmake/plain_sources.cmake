@@ -14,7 +14,8 @@ set(KELDRO_PLAIN_SOURCES
   highscores/table_merge.cpp
   highscores/table_edits.cpp
   game/drop_rules.cpp
-  game/game.cpp)
+  game/game.cpp
+  game/strategy.cpp)
 set(KELDRO_PLAIN_HEADERS
   platform/colors.h
   platform/random.h
@@ -27,7 +28,8 @@ set(KELDRO_PLAIN_HEADERS
   highscores/table_merge.h
   game/drop_rules.h
   game/game.h
-  game/game_listener.h)
+  game/game_listener.h
+  game/strategy.h)
 
 # A source that only one platform compiles goes in its list here; the check of the lists
 # (tests/setup) counts the other platform's as listed.

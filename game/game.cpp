@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Keldro developers
 #include "game/game.h"
 
+#include <utility>
+
 #include "platform/random.h"
 
 void TGame::NewGame() {
@@ -51,6 +53,7 @@ TTick TGame::Tick() {
             } while (!s_.Columns[s_.NextColumn].Available);
             s_.MarkerColumn = s_.NextColumn;
             s_.MarkerShown = true;
+            Steer();
         }
     }
     if (columnLeft) {
@@ -83,6 +86,25 @@ TDrop TGame::DropBlib(std::int32_t v, std::int32_t c) {
     const TDrop drop = Apply(v, c);
     Report(drop);
     return drop;
+}
+
+void TGame::SteerDraws(std::function<int(const TGame&)> choose) {
+    choose_ = std::move(choose);
+    if (choose_ && ClockRuns()) {
+        Steer();
+        Tell([](TGameListener& l) { l.OnMarker(); });
+    }
+}
+
+void TGame::Steer() {
+    if (!choose_) {
+        return;
+    }
+    const int c = choose_(*this);
+    if (c >= 0) {
+        s_.NextColumn = c;
+        s_.MarkerColumn = c;
+    }
 }
 
 TDrop TGame::Apply(std::int32_t v, std::int32_t c) {

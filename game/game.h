@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     std::optional<TDrop> Arrow(int c);
     // Drops blib `v` into open column `c`, applies the column rules and starts the next turn.
     TDrop DropBlib(std::int32_t v, std::int32_t c);
+    // From now on each draw's column is the one `choose` gives (-1, or no `choose`: the drawn
+    // one), as the demo plays; while the clock runs, the blib on display goes there too.
+    void SteerDraws(std::function<int(const TGame&)> choose);
 
     const std::array<TColumnState, kColumns>& Columns() const { return s_.Columns; }
     const std::array<int, kColumns>& Strikes() const { return s_.Strikes; }
@@ -114,6 +118,10 @@ private:
         }
     }
 
+    // The blib on display goes to the column `choose_` gives, if it gives one.
+    void Steer();
+
     TGameState s_;
+    std::function<int(const TGame&)> choose_;
     std::vector<TGameListener*> listeners_;
 };

@@ -21,6 +21,8 @@ public:
     virtual void OnTime() {}
     // A new blib was drawn, and its column unless none is left (the game is then over).
     virtual void OnDraw() {}
+    // The blib on display was steered to another column: the marker moved.
+    virtual void OnMarker() {}
     // A blib dropped; what it did to its column.
     virtual void OnDrop(const TDrop& /*drop*/) {}
     // After the drop that closed the last column.

@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscores_dialog.h"
 
-#include <QAccessible>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "highscores/table_edits.h"
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
+#include "platform/screen_reader.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -170,7 +170,7 @@ void TfHighScores::btResetClick(QObject*) {
 }
 
 void TfHighScores::Say(const QString& text) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     if (Announcer == nullptr) {

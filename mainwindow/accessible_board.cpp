@@ -9,6 +9,7 @@
 #include "highscores/highscore_file.h"
 #include "platform/announcer.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 #include "platform/shape.h"
 
 namespace {
@@ -19,6 +20,9 @@ const QString kColumnRules = QStringLiteral(
     "strike closes the column.");
 const QString kBarColours =
     QStringLiteral("Lime for no strike, then yellow, orange, and red for the third.");
+// Between the messages said as one: a full stop, which speech pauses at and never spells out
+// (a semicolon or a colon it names at its usual punctuation level).
+const QString kBetween = QStringLiteral(". ");
 const QString kNextBlibRule = QStringLiteral(
     "Drops into the marked column when the time runs out, or at once into the column of the "
     "arrow pressed.");
@@ -53,11 +57,20 @@ AccessibleBoard::AccessibleBoard(const TGame& game, BoardPieces pieces)
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive()) {
         Prime();
+    }
+    readerWatch_ = QObject::connect(&TScreenReader::Instance(), &TScreenReader::runsChanged,
+                                    pieces_.window, [this](bool runs) {
+                                        if (runs) {
+                                            Introduce();
+                                        }
+                                    });
+    if (ScreenReaderRuns()) {
         Introduce();
     }
 }
 
 AccessibleBoard::~AccessibleBoard() {
+    QObject::disconnect(readerWatch_);
     QAccessible::removeActivationObserver(this);
     for (const Told& told : told_) {
         told.shape->setAccessibleTexts(QAccessible::Client, {});
@@ -126,16 +139,20 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     }
 }
 
+// Any client of the tree reads it as it stands; only what changes after that is told. The
+// introduction waits for the bridge that carries it.
 void AccessibleBoard::accessibilityActiveChanged(bool active) {
     if (active) {
         Prime();
-        Introduce();
+        if (!intro_.isEmpty() && pieces_.window->isActiveWindow()) {
+            WindowActivated();
+        }
     }
 }
 
 // A screen reader that runs before the first game of the run starts gets turns its speech fits
-// in, unless the player chose a turn length already. The screen reader's bridge may come up a
-// little after the window.
+// in, unless the player chose a turn length already. The system may tell of the screen reader a
+// little after the window is up, and a screen reader may start at any time.
 void AccessibleBoard::Introduce() {
     if (introduced_) {
         return;
@@ -202,6 +219,22 @@ void AccessibleBoard::Say(QString text) {
     announcer_->announce(text);
 }
 
+void AccessibleBoard::TellHint(TShape* star, std::function<int()> column) {
+    Tell(star, QAccessible::Graphic, [column = std::move(column)](QAccessible::Text t) {
+        const int c = column();
+        return t == QAccessible::Name && c >= 0 ? board_text::HintStar(c) : QString();
+    });
+}
+
+// The star's text changed; the column is said as asked for, to the screen reader only, as the
+// keys' answers are.
+void AccessibleBoard::OnHint(int c) {
+    TellChanges();
+    if (QAccessible::isActive()) {
+        Say(board_text::Hint(c));
+    }
+}
+
 QString AccessibleBoard::LastSaid() const {
     return announcer_ == nullptr ? QString() : announcer_->text();
 }
@@ -215,6 +248,10 @@ void AccessibleBoard::OnPhase() {
     StateChanged();
 }
 
+void AccessibleBoard::OnMarker() {
+    TellChanges();
+}
+
 void AccessibleBoard::OnDrop(const TDrop& drop) {
     TellChanges();
     Dropped(drop);
@@ -226,16 +263,16 @@ void AccessibleBoard::OnDraw() {
         return;
     }
     TellChanges();
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString draw = board_text::Draw(game_.NextValue(), game_.NextColumn());
     // The number first: the player acts on it.
-    Say(held_.isEmpty() ? draw : draw + QStringLiteral("; ") + held_);
+    Say(held_.isEmpty() ? draw : draw + kBetween + held_);
 }
 
 void AccessibleBoard::Dropped(const TDrop& drop) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score());
@@ -244,7 +281,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
     }
     // Game over says it with the score; a running clock, with the draw that follows.
     if (drop.gameOver || game_.ClockRuns()) {
-        held_ = held_.isEmpty() ? result : held_ + QStringLiteral(", ") + result;
+        held_ = held_.isEmpty() ? result : held_ + kBetween + result;
     } else {
         Say(result);
     }
@@ -252,7 +289,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
 
 void AccessibleBoard::StateChanged() {
     played_ = played_ || game_.ClockRuns();
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const board_text::State state = GameState();
@@ -265,24 +302,24 @@ void AccessibleBoard::StateChanged() {
         // A pause within the tick after a drop: its result has not gone out yet.
         Say(held_.isEmpty() || state == board_text::State::SetUp
                 ? name
-                : held_ + QStringLiteral(", ") + name);
+                : held_ + kBetween + name);
     }
 }
 
 void AccessibleBoard::OnGameOverShown(std::int32_t score, const std::string& best) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const QString over = board_text::GameOver(score, FromBytes(best));
-    held_ = held_.isEmpty() ? over : held_ + QStringLiteral(", ") + over;
+    held_ = held_.isEmpty() ? over : held_ + kBetween + over;
 }
 
 void AccessibleBoard::OnGameOverClosed() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     held_ = held_.isEmpty() ? board_text::WhatNext()
-                            : held_ + QStringLiteral(". ") + board_text::WhatNext();
+                            : held_ + kBetween + board_text::WhatNext();
     if (pieces_.window->isActiveWindow()) {
         Say(held_);
     } else {
@@ -292,6 +329,9 @@ void AccessibleBoard::OnGameOverClosed() {
 
 void AccessibleBoard::WindowActivated() {
     if (!intro_.isEmpty()) {
+        if (!QAccessible::isActive()) {
+            return;  // said once the bridge is up
+        }
         // After the focus event that the activation sends next.
         QTimer::singleShot(0, pieces_.window, [this, text = std::exchange(intro_, QString())] { Say(text); });
         return;
@@ -309,7 +349,7 @@ void AccessibleBoard::WindowActivated() {
 }
 
 void AccessibleBoard::SayWholeState() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     QStringList columns;
@@ -321,7 +361,7 @@ void AccessibleBoard::SayWholeState() {
 }
 
 void AccessibleBoard::SayDraw() {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     const int column = MarkedColumn();
@@ -329,26 +369,26 @@ void AccessibleBoard::SayDraw() {
 }
 
 void AccessibleBoard::SayColumn(int c) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::ColumnState(c, game_.Columns()[c].Total, game_.Columns()[c].Count,
                                     game_.Strikes()[c]));
     }
 }
 
 void AccessibleBoard::SayTooLate(int value, int column) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::TooLate(value, column));
     }
 }
 
 void AccessibleBoard::OnPlayerChosen(const std::string& name, std::int32_t best) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         player_ = board_text::Player(FromBytes(name), best);
     }
 }
 
 void AccessibleBoard::SayNameBox() {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderRuns()) {
         Say(board_text::NameBox(pieces_.nameBox()));
     }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -48,16 +49,18 @@ public:
     AccessibleBoard(const AccessibleBoard&) = delete;
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
-    // A screen reader that starts reads the board as it stands; only what changes after that is
-    // told.
+    // A client that starts reads the board as it stands; only what changes after that is told.
     void accessibilityActiveChanged(bool active) override;
 
-    // The game's reports and the session's. Each does nothing while no screen reader runs.
-    // While the clock runs, the next turn's draw follows a drop or a start within a tick and
-    // would cut it off, so the two go out together.
+    // The game's reports and the session's. The events for the texts that changed follow Qt's
+    // bridge: any client may read the tree. The announcements go out only while a screen reader
+    // runs (ScreenReaderRuns), however many other clients read the tree. While the clock runs,
+    // the next turn's draw follows a drop or a start within a tick and would cut it off, so the
+    // two go out together.
     void OnNewGame() override;
     void OnPhase() override;
     void OnDraw() override;
+    void OnMarker() override;
     void OnDrop(const TDrop& drop) override;
     void OnPlayerChosen(const std::string& name, std::int32_t best) override;
     // What the box says comes first; the score and what to do next follow once the focus is
@@ -65,6 +68,7 @@ public:
     // focus would cut them off.
     void OnGameOverShown(std::int32_t score, const std::string& best) override;
     void OnGameOverClosed() override;
+    void OnHint(int c) override;
 
     // The window became active: its focus has been told.
     void WindowActivated();
@@ -76,6 +80,8 @@ public:
     void SayTooLate(int value, int column);
     // When the name box already has the focus, the screen reader hears no focus change.
     void SayNameBox();
+    // The hint's star, told as the column it marks (`column` gives it, -1 for none).
+    void TellHint(TShape* star, std::function<int()> column);
     // The last message said.
     QString LastSaid() const;
 
@@ -92,7 +98,8 @@ private:
     QString BlibText(int slot, QAccessible::Text t) const;
     int MarkedColumn() const;
     board_text::State GameState() const;
-    // Sends the events for every text that changed since the last call.
+    // Sends the events for every text that changed since the last call; does nothing while no
+    // client reads the tree.
     void TellChanges();
     void StateChanged();
     void Dropped(const TDrop& drop);
@@ -112,4 +119,6 @@ private:
     bool introduced_ = false;
     bool played_ = false;  // a game of this run has been started
     QString player_;       // said when the new game is set up
+    // A screen reader that starts is introduced to.
+    QMetaObject::Connection readerWatch_;
 };

@@ -36,6 +36,14 @@ QString Marker(int column) {
                       : QStringLiteral("Column marker over column %1").arg(column + 1);
 }
 
+QString HintStar(int c) {
+    return QStringLiteral("Hint: column %1").arg(c + 1);
+}
+
+QString Hint(int c) {
+    return QStringLiteral("hint, column %1").arg(c + 1);
+}
+
 QString Arrow(int c) {
     return QStringLiteral("Drop into column %1").arg(c + 1);
 }
@@ -59,13 +67,13 @@ QString Draw(int value, int column) {
 
 QString DropResult(int c, const DropOutcome& drop, int score) {
     if (drop.closed) {
-        return QStringLiteral("column %1 closed").arg(c + 1);
+        return QStringLiteral("Column %1 closed").arg(c + 1);
     }
     if (drop.scored) {
-        return QStringLiteral("point in column %1, score %2").arg(c + 1).arg(score);
+        return QStringLiteral("Point in column %1, score %2").arg(c + 1).arg(score);
     }
     if (drop.emptied) {
-        return QStringLiteral("strike %1 in column %2").arg(drop.strikes).arg(c + 1);
+        return QStringLiteral("Strike %1 in column %2").arg(drop.strikes).arg(c + 1);
     }
     return {};
 }
@@ -76,7 +84,7 @@ QString TooLate(int value, int column) {
 
 QString Keys() {
     return QStringLiteral(
-               "Keys: Space starts and pauses, 1 to %1 drop the blib, F5 tells the "
+               "Keys Space starts and pauses, 1 to %1 drop the blib, F5 tells the "
                "board, F1 all keys")
         .arg(kColumns);
 }
@@ -90,13 +98,15 @@ QString LongTurns(int seconds) {
 
 QString KeysHelp() {
     return QStringLiteral(
-               "Space: start, pause or resume the game\r\n"
-               "1 to %1: drop the blib into that column\r\n"
-               "F6: the blib and its column again\r\n"
-               "Ctrl+1 to Ctrl+%1: that column's total, blibs and strikes\r\n"
-               "F5: each column's total and blibs, and the turn length\r\n"
-               "F2: the name box\r\n"
-               "F1: these keys")
+               "Space starts, pauses or resumes the game\r\n"
+               "1 to %1 drop the blib into that column\r\n"
+               "F6 says the blib and its column again\r\n"
+               "Ctrl+1 to Ctrl+%1 say that column's total, blibs and strikes\r\n"
+               "F5 says each column's total and blibs, and the turn length\r\n"
+               "F2 goes to the name box\r\n"
+               "H gives a hint, the column the game would choose\r\n"
+               "D plays a demo, the game plays itself until a key or click\r\n"
+               "F1 shows these keys")
         .arg(kColumns);
 }
 
@@ -124,16 +134,16 @@ QString GameOver(std::int32_t score, const QString& best) {
 }
 
 QString WhatNext() {
-    return QStringLiteral("For a new game: Game, New, or Control N");
+    return QStringLiteral("For a new game, Game, New, or Control N");
 }
 
 QString NameBox(const QString& name) {
-    return QStringLiteral("Name box: %1").arg(name);
+    return QStringLiteral("Name box, %1").arg(name);
 }
 
 QString ColumnState(int c, int total, int count, int strikes) {
     return strikes >= kStrikesToClose ? QStringLiteral("column %1 closed").arg(c + 1)
-                        : QStringLiteral("column %1: total %2, %3 %4, strikes %5")
+                        : QStringLiteral("column %1, total %2, %3 %4, strikes %5")
                               .arg(c + 1)
                               .arg(total)
                               .arg(count)

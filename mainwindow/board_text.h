@@ -17,6 +17,9 @@ QString StrikeBar(int c, int strikes);
 // `column` is -1 while no column is marked: before the first draw.
 QString NextBlib(int number, int column);
 QString Marker(int column);
+// The star of a hint over column c, and what is said when the hint is asked for.
+QString HintStar(int c);
+QString Hint(int c);
 QString Arrow(int c);
 QString ArrowDescription(int c);
 // The k-th blib from the bottom (k from 1) of column c.

@@ -92,6 +92,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     ConnectHandlers();
     game_.Subscribe(session_);
     game_.Subscribe(*this);
+    MakeHintStar();
     Guarded([this] { FormCreate(this); });
     // After FormCreate, so that the blibs and their numbers scale with the rest.
     QList<QWidget*> sizedByText{ui_.Label1, ui_.Label3, ui_.Label4, ui_.Label5, ui_.Label6, ui_.laNextBlib};
@@ -107,6 +108,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     Accessible = std::make_unique<AccessibleBoard>(game_, std::move(pieces));
     game_.Subscribe(*Accessible);
     playerListeners_.push_back(Accessible.get());
+    AddHintAndDemo();
 }
 
 // The name box may lose the focus while the window's children are destroyed: no handler may run

@@ -18,6 +18,7 @@
 
 class AccessibleBoard;
 class BoardScale;
+class QAction;
 class QLabel;
 class QLineEdit;
 struct SavedScore;
@@ -65,6 +66,14 @@ public:
     void ArrowDown(int c);
     // A drop key of column c: the arrow's drop, unless it came just after the clock's drop.
     void DropKey(int c);
+
+    // The hint and the demo, played by the strategy of game/strategy.h:
+    // mainwindow/keldro_hint.cpp.
+    void mHelpHintClick(QObject* Sender);
+    void mGameDemoClick(QObject* Sender);
+    bool DemoPlaying() const { return DemoPlays; }
+    // Any key or click while the demo plays: it stops, and the game is paused.
+    void StopDemo();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
@@ -135,6 +144,7 @@ private:
     void OnInterval() override;
     void OnTime() override;
     void OnDraw() override;
+    void OnMarker() override;
     void OnDrop(const TDrop& drop) override;
     void OnGameOver() override;
     // The end of a game, the one place for it: the clock stopped, the "Game over" box, the score
@@ -179,6 +189,17 @@ private:
     void SetBest(const std::string& best);
     // The current player's score as the table now holds it, then the confirmation.
     void ShowStoredTable(const StoredTable& stored);
+
+    // The hint and the demo: mainwindow/keldro_hint.cpp.
+    QAction* mHelpHint = nullptr;
+    QAction* mGameDemo = nullptr;
+    TShape* shHint = nullptr;  // the hint's star, over the column hinted, until the next drop
+    int HintColumn = -1;       // -1: no hint on the board
+    bool DemoPlays = false;
+    bool DemoGame = false;  // a demo has played in this game: its score is nobody's
+    void MakeHintStar();    // before the board's scale takes the pieces' places
+    void AddHintAndDemo();  // the menu items, their keys, the star told to a screen reader
+    void DrawHint();
 };
 
 // The main window, set before its creation handler runs.

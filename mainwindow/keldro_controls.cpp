@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -11,6 +10,7 @@
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::mGameNewClick(QObject*) {
     game_.NewGame();
@@ -35,7 +35,7 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (QAccessible::isActive() && game_.ClockRuns()) {
+    if (ScreenReaderRuns() && game_.ClockRuns()) {
         ui_.btStart->click();
     }
 }
@@ -52,7 +52,7 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!session_.ScoreSaved && game_.Score() > rtl::StrToInt(session_.Best)) {
+    if (!session_.ScoreSaved && !DemoGame && game_.Score() > rtl::StrToInt(session_.Best)) {
         PauseForScreenReader();
         const MsgButton answer = MessageDlg(
             QStringLiteral("Keldro highscores"),

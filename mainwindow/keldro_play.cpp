@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
-#include <QAccessible>
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
+#include "platform/screen_reader.h"
 
 void TfKeldro::tiKeldroTimer(QObject*) {
     ticking_ = true;
@@ -24,6 +24,9 @@ void TfKeldro::ArrowDown(int c) {
 }
 
 void TfKeldro::OnNewGame() {
+    DemoGame = DemoPlays;  // a demo started from a game that was over
+    HintColumn = -1;
+    DrawHint();
     DrawClock();
     for (int c = 0; c < kColumns; ++c) {
         DrawColumn(c);
@@ -33,6 +36,9 @@ void TfKeldro::OnNewGame() {
 }
 
 void TfKeldro::OnPhase() {
+    if (!game_.ClockRuns()) {
+        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
+    }
     DrawClock();
     DrawStart();
 }
@@ -51,6 +57,12 @@ void TfKeldro::OnDraw() {
         DrawClock();  // nothing to draw a column from; the game is over
         return;
     }
+    HintColumn = -1;  // it was for the blib that this draw replaced
+    DrawHint();
+    DrawMarker();
+}
+
+void TfKeldro::OnMarker() {
     DrawMarker();
 }
 
@@ -58,6 +70,8 @@ void TfKeldro::OnDrop(const TDrop& drop) {
     if (ticking_) {
         LastClockDrop = {rtl::TickCount(), drop.value, drop.column};
     }
+    HintColumn = -1;
+    DrawHint();
     DrawMarker();
     // A blib that stays is the one new piece of its column; any other drop empties it.
     if (drop.outcome.emptied || drop.outcome.closed) {
@@ -77,6 +91,16 @@ void TfKeldro::OnGameOver() {
 
 void TfKeldro::FinishGame() {
     DrawClock();
+    if (DemoGame) {
+        // A demo's score is nobody's: nothing is saved and the best stays.
+        StopDemo();
+        MessageDlg(QStringLiteral("Game over"),
+                   QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+                   mbOK);
+        session_.ScoreSaved = true;
+        DrawStart();
+        return;
+    }
     TellPlayer([this](TPlayerListener& l) { l.OnGameOverShown(game_.Score(), session_.Best); });
     MessageDlg(QStringLiteral("Game over"),
                QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
@@ -108,7 +132,7 @@ constexpr std::uint32_t kLateKeyMs = 400;
 
 void TfKeldro::DropKey(int c) {
     // Only by ear is the key late: a player who sees the board sees the next blib already.
-    if (QAccessible::isActive() && LastClockDrop.column >= 0 &&
+    if (ScreenReaderRuns() && LastClockDrop.column >= 0 &&
         rtl::TickCount() - LastClockDrop.at < kLateKeyMs) {
         Accessible->SayTooLate(LastClockDrop.value, LastClockDrop.column);
         return;

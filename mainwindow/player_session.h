@@ -21,6 +21,8 @@ public:
     virtual void OnGameOverShown(std::int32_t /*score*/, const std::string& /*best*/) {}
     // The game-over box was closed and the score saved.
     virtual void OnGameOverClosed() {}
+    // The player asked for a hint: the star now marks column c for the blib on display.
+    virtual void OnHint(int /*c*/) {}
 
 protected:
     TPlayerListener() = default;

@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <functional>
 
+#include "platform/screen_reader.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>  // with the COM and OLE automation declarations: IUnknown, BSTR
 #endif
@@ -119,7 +121,7 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
 }
 
 void TAnnouncer::announce(const QString& text) {
-    if (!QAccessible::isActive()) {
+    if (!ScreenReaderRuns()) {
         return;
     }
     text_ = text;

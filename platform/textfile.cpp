@@ -103,20 +103,18 @@ namespace detail {
 }
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
+    // A lone CR ends a line too, as editors of old Macs and some Windows tools save them: read as
+    // one line, such a table would lose every player but the first to the next save.
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const bool ended = end != std::string::npos;
-        if (!ended) {
-            end = bytes.size();
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
         }
-        std::size_t stop = end;
-        if (ended && stop > start && bytes[stop - 1] == '\r') {
-            --stop;
-        }
-        lines.push_back(bytes.substr(start, stop - start));
-        start = end + 1;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -18,9 +18,9 @@ constexpr std::size_t kMaxTextFileBytes = std::size_t(8) << 10;
 // The run time's message for a system error code (errno, or a Windows error code on Windows).
 std::string FileErrorMessage(int code);
 
-// Lines of a text file; a line ends with LF or CR LF, the last one may lack its end; a UTF-8
-// byte order mark at the start is skipped, and a file that begins with a UTF-16 one is decoded
-// to UTF-8. Only a regular file is read (a link is followed), and it is opened without blocking:
+// Lines of a text file; a line ends with LF, CR LF or a lone CR, the last one may lack its end;
+// a UTF-8 byte order mark at the start is skipped, and a file that begins with a UTF-16 one is
+// decoded to UTF-8. Only a regular file is read (a link is followed), and it is opened without blocking:
 // a FIFO, a device or a socket is "Access denied", a file larger than kMaxTextFileBytes "File too
 // large", and one whose text holds a NUL (UTF-16 without its mark, or no text) "Not a text
 // file". Throws InOutError ("File not found" when it does not exist).

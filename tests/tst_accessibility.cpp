@@ -63,6 +63,7 @@ private slots:
     void windowsOverTheGameKeepTheClock_data();
     void windowsOverTheGameKeepTheClock();
     void keysForTheEarMakeNoNode();
+    void treeClientIsNoScreenReader();
 };
 
 void AccessibilityTest::startUpTellsWhatIsShown_data() {
@@ -462,6 +463,30 @@ void AccessibilityTest::keysForTheEarMakeNoNode() {
     });
     QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
     QVERIFY(HighScores().findChildren<TAnnouncer*>().isEmpty());
+}
+
+// Any program may read the tree (a test tool, an on-screen keyboard) and so turn Qt's bridge on:
+// the game stays the rules' game and says nothing. (The offscreen platform has no bridge; the
+// bridge's news alone reaches the board. tst_screen_reader and the blind game over AT-SPI try a
+// real one.)
+void AccessibilityTest::treeClientIsNoScreenReader() {
+    GameFixture game("last,Ann\r\nAnn,0\r\n");
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    QAccessible::setActive(true);
+    auto restore = qScopeGuard([] { QAccessible::setActive(false); });
+    QCOMPARE(w.Game().Interval(), 2000);
+    QVERIFY(Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime4->isChecked());
+    game.drop(9, 1);
+    QCOMPARE(Name(Parts(w).ColumnFrames[1]), "Column 2: 9; total 9; strikes 0 of 3");
+    for (const QString what : {"Game menu", "About", "high-score dialog"}) {
+        Form(w).mGameNew->trigger();
+        const SeenBehind seen = OpenOverRunningGame(game, what);
+        QVERIFY2(seen.opened && seen.caption == "Pause" && seen.clock, qPrintable(what));
+    }
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
+    QCOMPARE(Parts(w).Accessible->LastSaid(), "");
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -375,20 +375,22 @@ void MainWindowTest::menu() {
         }
         return texts;
     };
-    // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, and
-    // no other item has a key.
+    // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, Demo
+    // and Hint their letters, and no other item has a key.
     const QHash<QAction*, QKeySequence> keys = {{Form(w).mGameNew, QKeySequence("Ctrl+N")},
                                                 {Form(w).mGameExit, QKeySequence("Ctrl+Q")},
-                                                {Form(w).mHelpKeys, QKeySequence("F1")}};
+                                                {Form(w).mHelpKeys, QKeySequence("F1")},
+                                                {Parts(w).mGameDemo, QKeySequence("D")},
+                                                {Parts(w).mHelpHint, QKeySequence("H")}};
     for (QAction* a : w.findChildren<QAction*>()) {
         QVERIFY2(a->shortcut() == keys.value(a) && !a->text().contains('&'), qPrintable(a->text()));
         QVERIFY(a->isEnabled());
     }
     QCOMPARE(captions(Form(w).mMenu), QStringList({"Game", "Settings", "Help"}));
-    QCOMPARE(captions(Form(w).mGame), QStringList({"New", "Exit"}));
+    QCOMPARE(captions(Form(w).mGame), QStringList({"New", "Demo", "Exit"}));
     QCOMPARE(captions(Form(w).mSettings), QStringList({"Time interval", "Highscores ..."}));
     QCOMPARE(captions(Form(w).mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
-    QCOMPARE(captions(Form(w).mHelp), QStringList({"Keys", "About"}));
+    QCOMPARE(captions(Form(w).mHelp), QStringList({"Hint", "Keys", "About"}));
     QVERIFY(Form(w).mSettingsTime1->isCheckable() && Form(w).mSettingsTime1->actionGroup() == nullptr);
 }
 

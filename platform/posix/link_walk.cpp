@@ -3,8 +3,11 @@
 #include "platform/posix/link_walk.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/textfile_impl.h"
 
@@ -16,16 +19,50 @@ bool Trusted(uid_t user) {
     return user == ::geteuid() || user == 0;
 }
 
+// Whether `group` is the saver's user-private group, as Debian makes one for every user (and a
+// umask of 002 then makes their folders group-writable): named as the user, the user's primary
+// group, and nobody else's, neither as a member nor as a primary group.
+bool OwnPrivateGroup(gid_t group) {
+    const struct passwd* me = ::getpwuid(::geteuid());
+    if (me == nullptr || me->pw_gid != group) {
+        return false;
+    }
+    const std::string name = me->pw_name;
+    const struct group* entry = ::getgrgid(group);
+    if (entry == nullptr || name != entry->gr_name) {
+        return false;
+    }
+    for (char** member = entry->gr_mem; *member != nullptr; ++member) {
+        if (name != *member) {
+            return false;
+        }
+    }
+    const uid_t self = ::geteuid();
+    bool alone = true;
+    ::setpwent();
+    while (const struct passwd* other = ::getpwent()) {
+        if (other->pw_gid == group && other->pw_uid != self) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    return alone;
+}
+
 // A link is followed only where nobody else could have put it: the saver's or root's, in a
-// folder only they may write, or in a sticky folder, where nobody else may move it in (a
-// second name, a hard link, could have been made by anyone who shares the folder).
+// folder only they may write (its group may write it too when that group is the saver's own
+// private one), or in a sticky folder, where nobody else may move it in (a second name, a hard
+// link, could have been made by anyone who shares the folder).
 bool MayFollow(const Descriptor& dir, const struct stat& link) {
     struct stat folder {};
     if (!Trusted(link.st_uid) || ::fstat(dir.get(), &folder) != 0) {
         return false;
     }
+    const bool groupAlone = (folder.st_mode & S_IWGRP) == 0 ||
+                            (folder.st_uid == ::geteuid() && OwnPrivateGroup(folder.st_gid));
     const bool privateFolder =
-        Trusted(folder.st_uid) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        Trusted(folder.st_uid) && (folder.st_mode & S_IWOTH) == 0 && groupAlone;
     return privateFolder || ((folder.st_mode & S_ISVTX) != 0 && link.st_nlink == 1);
 }
 

@@ -4,10 +4,15 @@
 """A whole game played by a screen reader's means alone: the program's accessibility tree is read
 and its actions pressed over the accessibility bus, with no mouse, no keys and no pixels.
 
-blind_game.py KELDRO [--dump FILE]: run under with_bus.sh, beside it. With --dump, the tree as
-it stands in mid-game is written to FILE."""
+blind_game.py KELDRO [--screen-reader] [--dump FILE]: run under with_bus.sh, beside it. This
+client is no screen reader, so the game is the rules' game: 2-second turns, the clock running
+behind the menus and the dialog, a key just after the clock's drop dropping at once, nothing said.
+With --screen-reader, run under `with_bus.sh --screen-reader`: the desktop's screen reader switch
+is on, and the game is the screen reader's (4-second turns, pauses, the late key, the
+introduction). With --dump, the tree as it stands in mid-game is written to FILE."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -23,6 +28,8 @@ from game_process import start_game
 TIMEOUT = 60.0
 exe = os.path.realpath(sys.argv[1])
 dump_file = sys.argv[sys.argv.index("--dump") + 1] if "--dump" in sys.argv else None
+screen_reader = "--screen-reader" in sys.argv
+TURN = 4 if screen_reader else 2
 
 
 def fail(message):
@@ -297,6 +304,127 @@ def score_points(count, value):
             drop(c, value)
 
 
+# --- the game a screen reader gets, or the rules' game ------------------------------------------
+menu_bar = next(n for n in children(main) if role(n) == "menu bar")
+
+
+def menu_item(*path):
+    node = menu_bar
+    for name in path:
+        node = next(n for n, _ in walk(node) if role(n) == "menu item" and n.name == name)
+    return node
+
+
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def notices():
+    """The messages the game has given the screen reader to say: the labels of its
+    notifications."""
+    return [n.name for n, _ in walk(main) if role(n) == "label" and n.name and any(
+        role(up) == "notification" for up in [n.parent] if up is not None)]
+
+
+def time_told(since):
+    """The texts the time box was told to show, from index `since` of what was heard."""
+    return [h[3] for h in heard[since:] if h[0].startswith("object:text-changed:insert") and
+            h[2] == "Time"]
+
+
+times = {c: menu_item("Settings", "Time interval", "%d sec" % c) for c in (1, 2, 4)}
+if [checked(times[c]) for c in (1, 2, 4)] != [c == TURN for c in (1, 2, 4)]:
+    fail("at start-up the turn items are checked %s, not %d sec alone" % (
+        [c for c in (1, 2, 4) if checked(times[c])], TURN))
+# The introduction goes out once the window has the focus, as a desktop gives it.
+xdotool = shutil.which("xdotool")
+if xdotool:
+    subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--name", "^Keldro$",
+                    "windowfocus", "--sync"], check=True, timeout=TIMEOUT, capture_output=True)
+INTRO = ("Turns of 4 seconds for a screen reader, Settings, Time interval changes them. Keys "
+         "Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys")
+if screen_reader:
+    wait_for("the introduction", lambda: INTRO in notices())
+else:
+    pump(1.0)
+    if notices() or any(role(n) in ("status bar", "notification") for n, _ in walk(main)):
+        fail("with no screen reader the game made notifications: %s" % notices())
+
+# The first tick after Start shows the whole turn.
+mark = len(heard)
+press(button)
+caption("Pause")
+wait_for("the first tick", lambda: time_told(mark))
+if time_told(mark)[0] not in ("%d,0" % TURN, "%d.0" % TURN):
+    fail("the first tick showed %r, not a turn of %d s" % (time_told(mark)[0], TURN))
+
+# The high-score dialog over the running game: the clock runs on behind it unless a screen
+# reader runs, which has the game paused.
+press(menu_item("Settings", "Highscores ..."), opens_box=True)
+dialog = wait_for("the high-score dialog", lambda: window("Keldro HighScores"))
+mark = len(heard)
+pump(1.0)
+if screen_reader:
+    if button.name != "Resume" or time_told(mark):
+        fail("behind the dialog the button reads %r and the time went on %s" % (
+            button.name, time_told(mark)))
+elif button.name != "Pause" or len(time_told(mark)) < 5:
+    fail("behind the dialog the button reads %r and the time showed only %s" % (
+        button.name, time_told(mark)))
+press(next(n for n, _ in walk(dialog) if role(n) == "push button" and n.name == "Close"))
+wait_for("the dialog to close", lambda: window("Keldro HighScores") is None)
+if screen_reader:
+    press(button)
+    caption("Pause")
+
+# A menu opened over the running game, as the high-score dialog.
+settings = next(n for n in children(menu_bar) if role(n) == "menu item" and n.name == "Settings")
+scores_item = menu_item("Settings", "Highscores ...")
+press(settings, "ShowMenu", opens_box=True)
+wait_for("the Settings menu", lambda: showing(scores_item))
+mark = len(heard)
+pump(1.0)
+ran_on = time_told(mark)
+behind = button.name
+press(settings, "ShowMenu", opens_box=True)
+wait_for("the Settings menu to close", lambda: not showing(scores_item))
+if screen_reader:
+    if behind != "Resume" or ran_on:
+        fail("behind the menu the button reads %r and the time went on %s" % (behind, ran_on))
+    press(button)
+    caption("Pause")
+elif behind != "Pause" or len(ran_on) < 5:
+    fail("behind the menu the button reads %r and the time showed only %s" % (behind, ran_on))
+
+# A key pressed just after the clock dropped a blib: it drops one more, unless a screen reader
+# runs, for whose player it came too late.
+if xdotool:
+    def board_names():
+        return [c.name for c in columns]
+    mark = len(heard)
+    wait_for("a drop by the clock", lambda: any(
+        h[0].startswith("object:property-change:accessible-name") and
+        re.match(r"^Column \d: ", h[2]) for h in heard[mark:]), TURN * 2 + TIMEOUT)
+    before = board_names()
+    subprocess.run([xdotool, "key", "1"], check=True, timeout=TIMEOUT)
+    if screen_reader:
+        wait_for("the key told it came too late",
+                 lambda: any(t.startswith("too late, ") for t in notices()))
+        if columns[0].name != before[0]:
+            fail("a late key changed column 1: %r to %r" % (before[0], columns[0].name))
+    else:
+        wait_for("the key's drop into column 1", lambda: columns[0].name != before[0], 1.5)
+
+press(button)
+caption("Resume")
+# The clock dropped blibs meanwhile: the game that is checked starts afresh.
+press(menu_item("Game", "New"))
+wait_for("a new game", lambda: button.name == "Start" and text_of(score) == "0" and all(
+    c.name.startswith("Column %d: empty" % (i + 1)) for i, c in enumerate(columns)))
+heard.clear()
+
 # --- the first game: a point, strikes, every column closed, game over --------------------------
 score_points(1, fresh_draw({4, 5}))
 close_all_columns()
@@ -308,16 +436,6 @@ if text_of(highscore) != "1":
     fail("the best score shows %r after the game" % text_of(highscore))
 
 # --- the second game, the table of best scores, and leaving through the menu -------------------
-menu_bar = next(n for n in children(main) if role(n) == "menu bar")
-
-
-def menu_item(*path):
-    node = menu_bar
-    for name in path:
-        node = next(n for n, _ in walk(node) if role(n) == "menu item" and n.name == name)
-    return node
-
-
 press(menu_item("Game", "New"))
 wait_for("a new game", lambda: button.name == "Start" and button.getState().contains(
     pyatspi.STATE_SENSITIVE) and text_of(score) == "0")

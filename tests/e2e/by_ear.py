@@ -5,12 +5,14 @@
 each utterance is queued, starts, reaches each word, ends or is cancelled comes from
 speech-dispatcher's own log, which times the sound going to the null sink.
 
-by_ear.py KELDRO TURN [GAMES] [--check]: run under with_orca.sh with KELDRO_ORCA_SPEECH=1. TURN
-is the turn in seconds the games are played at: "start" keeps the start-up turn a screen reader
-gets (4 s), a number chooses it in Settings > Time interval. The player presses a column's key
-0.4 s after it heard the draw's number. Each game stops after 40 draws or at its end. Prints one
-line of figures a game and their sum; with --check fails unless 95 % of presses hit the blib
-meant and no draw was lost or said twice. KELDRO_BY_EAR_TRACE=1 prints each game's draws, presses
+by_ear.py KELDRO TURN [GAMES] [--check] [--whole]: run under with_orca.sh with
+KELDRO_ORCA_SPEECH=1. TURN is the turn in seconds the games are played at: "start" keeps the
+start-up turn a screen reader gets (4 s), a number chooses it in Settings > Time interval. The
+player presses a column's key 0.4 s after it heard the draw's number. Each game stops after 40
+draws (with --whole, only at its end). Prints one line of figures a game and their sum; with
+--check fails unless 95 % of presses hit the blib meant, no draw was lost or said twice, and
+speech-dispatcher's symbol table changed none of the game's words (it names a semicolon or a
+colon aloud at Orca's default punctuation level). KELDRO_BY_EAR_TRACE=1 prints each game's draws, presses
 and utterances, in time order, on standard error."""
 import datetime
 import os
@@ -25,7 +27,7 @@ import game_process
 from game_process import start_game
 
 REACTION = 0.4  # from hearing the number to the key
-MOST_DRAWS = 40
+MOST_DRAWS = 1000 if "--whole" in sys.argv else 40
 exe = os.path.realpath(sys.argv[1])
 turn_arg = sys.argv[2]
 games = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3].isdigit() else 2
@@ -39,6 +41,10 @@ QUEUED = re.compile(r"^Queueing message \|(.*)\| with priority")
 SENT = re.compile(r"^Command sent to output module: \|(<speak>.*)\| \(\d+\)$")
 MARK = re.compile(r"^INDEX MARK: (\S+)$")
 CANCEL = re.compile(r"^Cancel received from fd")
+# Each utterance before and after the symbol table, whether or not it changed anything.
+SYMBOLS = re.compile(r"^'symbols\.dic' translated '(.*)' to '(.*)'$")
+# The rules' own texts, which the game shows to the character, colon and all.
+RULES_TEXTS = ("No more column available: End of game!", "Game:  KELDRO")
 TAG = re.compile(r"<[^>]*>")
 MARK_NAME = re.compile(r'<mark name="(\d+:\d+)"/>')
 
@@ -54,6 +60,7 @@ class Utterance:
 
 
 utterances = []
+respelled = []  # (time, what was to be said, what the symbol table made of it)
 speaking = None
 log_offset = 0
 last_time = [0.0]
@@ -86,6 +93,10 @@ def read_log():
             t += 1.0
         last_time[0] = t
         what = m.group(3)
+        r = SYMBOLS.match(what)
+        if r and r.group(1) != r.group(2):
+            respelled.append((t, r.group(1), r.group(2)))
+            continue
         q = QUEUED.match(what)
         if q:
             utterances.append(Utterance(q.group(1), t))
@@ -196,6 +207,7 @@ def play_game():
     program, _ = start_game(exe)
     first_shown = len(draws.shown)
     first_said = len(utterances)
+    first_respelled = len(respelled)
     pump(1.0)
     quiet(1.5)
     if turn_arg != "start":
@@ -247,7 +259,13 @@ def play_game():
     program.kill()
     program.wait()
     game_draws = [d for d in draws(first_shown) if d[0] >= start - 0.05][:MOST_DRAWS + 1]
-    return score(game_draws, presses, utterances[first_said:])
+    result = score(game_draws, presses, utterances[first_said:])
+    result["respelled"] = [(t, was, now) for t, was, now in respelled[first_respelled:]
+                           if not any(text in was for text in RULES_TEXTS)]
+    result["trace"] = sorted(result["trace"] + [
+        "%s respelled %r as %r" % (datetime.datetime.fromtimestamp(t).strftime("%H:%M:%S.%f")[:-3],
+                                   was, now) for t, was, now in result["respelled"]])
+    return result
 
 
 # This client may hear of a draw a little after Orca; the next draw comes 0.4 s after the
@@ -319,9 +337,10 @@ if os.environ.get("KELDRO_BY_EAR_TRACE"):
 label = "start-up turn" if turn_arg == "start" else "%d s turns" % turn
 for i, r in enumerate(results):
     print("game %d, %s: %d draws; %d of %d presses hit; %d flushed or cut before the number; "
-          "%d never said; %d said twice; number heard %.2f s after the draw (median)" % (
+          "%d never said; %d said twice; number heard %.2f s after the draw (median); "
+          "%d messages with a symbol spelled out" % (
               i + 1, label, r["draws"], r["hits"], r["presses"], r["cut"], r["never"],
-              r["twice"], r["median"]))
+              r["twice"], r["median"], len(r["respelled"])))
 total = {k: sum(r[k] for r in results) for k in ("draws", "presses", "hits", "cut", "never",
                                                   "twice")}
 share = total["hits"] / total["presses"] if total["presses"] else 0.0
@@ -341,5 +360,11 @@ if check:
             if r["cut"] or r["never"] or r["twice"]:
                 print("game %d, the draws, the presses and what was said:" % (i + 1))
                 print("\n".join(r["trace"]))
+        sys.exit(1)
+    spelled = [(was, now) for r in results for _, was, now in r["respelled"]]
+    if spelled:
+        print("FAIL: speech spelled out a symbol in %d of the game's messages:" % len(spelled))
+        for was, now in spelled:
+            print("  %r was said as %r" % (was, now))
         sys.exit(1)
     print("PASS: played by ear at %s" % label)

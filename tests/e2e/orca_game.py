@@ -134,12 +134,12 @@ program, work = start_game(exe)
 # length a screen reader gets and the keys that play the game.
 wait_said("the window and its button", r"Start push button", start_of_game, 20)
 wait_said("the turn length and the keys", r"^Turns of 4 seconds for a screen reader, Settings, "
-          r"Time interval changes them\. Keys: Space starts and pauses, 1 to 4 drop the blib, F5 "
+          r"Time interval changes them\. Keys Space starts and pauses, 1 to 4 drop the blib, F5 "
           r"tells the board, F1 all keys$", start_of_game)
 
 # --- Start: said, and the first draw said in time --------------------------------------------
 mark = key("space")
-wait_said("the start with the first draw", r"^[1-9] to [1-4]; Running$", mark)
+wait_said("the start with the first draw", r"^[1-9] to [1-4]\. Running$", mark)
 
 
 # Two turns run out on the clock: each new draw is said.
@@ -161,7 +161,7 @@ while not any(st >= t - 0.05 and re.search(r"^%d to %d\b" % (value, column), tex
 mark = key("space")
 wait_said("the pause", r"^Paused$", mark)
 mark = key("space")
-wait_said("the resumption with a fresh draw", r"^[1-9] to [1-4]; Running$", mark)
+wait_said("the resumption with a fresh draw", r"^[1-9] to [1-4]\. Running$", mark)
 
 
 # --- the play: a new game, a point, a strike, every column closed ------------------------------
@@ -169,10 +169,10 @@ wait_said("the resumption with a fresh draw", r"^[1-9] to [1-4]; Running$", mark
 mark = key("ctrl+n")
 wait_said("the new game", r"^New game$", mark)
 mark = key("space")
-wait_said("the start", r"^[1-9] to [1-4]; Running$", mark)
+wait_said("the start", r"^[1-9] to [1-4]\. Running$", mark)
 columns = [{"total": 0, "count": 0, "strikes": 0} for _ in range(4)]
 score = 0
-DRAW_SAID = re.compile(r"^([1-9]) to ([1-4])(?:;|$)")
+DRAW_SAID = re.compile(r"^([1-9]) to ([1-4])(?:\.|$)")
 
 
 def current_draw():
@@ -195,12 +195,12 @@ def drop(c):
     if col["total"] > 20 or (col["count"] == 5 and col["total"] != 20):
         col["strikes"] += 1
         col["total"] = col["count"] = 0
-        expected = "column %d closed" % (c + 1) if col["strikes"] == 3 else \
-            "strike %d in column %d" % (col["strikes"], c + 1)
+        expected = "Column %d closed" % (c + 1) if col["strikes"] == 3 else \
+            "Strike %d in column %d" % (col["strikes"], c + 1)
     elif col["total"] == 20:
         score += 1
         col["total"] = col["count"] = 0
-        expected = "point in column %d, score %d" % (c + 1, score)
+        expected = "Point in column %d, score %d" % (c + 1, score)
     over = all(x["strikes"] == 3 for x in columns)
     # A key this soon after the clock dropped a blib is taken as meant for that one.
     draw_time = draws()[-1][0]
@@ -209,7 +209,7 @@ def drop(c):
     mark = key(str(c + 1))
     if over:
         return expected, mark
-    pattern = r"^[1-9] to [1-4]%s$" % (re.escape("; " + expected) if expected else "")
+    pattern = r"^[1-9] to [1-4]%s$" % (re.escape(". " + expected) if expected else "")
     wait_said("the drop into column %d (%s) and the next draw" % (c + 1, expected or "no result"),
               pattern, mark)
 
@@ -218,7 +218,7 @@ def fresh_draw():
     mark = key("space")
     wait_said("the pause", r"^Paused$", mark)
     mark = key("space")
-    wait_said("the resumption", r"^[1-9] to [1-4]; Running$", mark)
+    wait_said("the resumption", r"^[1-9] to [1-4]\. Running$", mark)
 
 
 # A point in column 1: blibs that can still make 20 there, a fresh draw for any other.
@@ -242,7 +242,7 @@ wait_said("the pause", r"^Paused$", mark)
 mark = key("F5")
 wait_said("the board", r"^empty, empty, empty, empty, 4 seconds$", mark)
 mark = key("space")
-wait_said("the resumption", r"^[1-9] to [1-4]; Running$", mark)
+wait_said("the resumption", r"^[1-9] to [1-4]\. Running$", mark)
 
 # Every column closed, the first strikes said on the way.
 for c in range(4):
@@ -255,7 +255,7 @@ wait_said("the game-over box", r"No more column available: End of game!", mark)
 check_draws_in_time()
 mark = key("Return")
 wait_said("the score and what to do next",
-          r"^%s, Game over, score %d, a new best\. For a new game: Game, New, or "
+          r"^%s\. Game over, score %d, a new best\. For a new game, Game, New, or "
           r"Control N$" % (re.escape(last), score), mark)
 
 # --- a new game, the keys that reach the name box, and the table of best scores ---------------

@@ -7,11 +7,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +52,18 @@ void Wait() {
 
 extern "C" {
 
-int flock(int fd, int operation) {
-    static const auto next = Next<int (*)(int, int)>("flock");
-    if ((operation & LOCK_UN) == 0) {
+int fcntl(int fd, int command, ...) {
+    static const auto next = Next<int (*)(int, int, ...)>("fcntl");
+    va_list args;
+    va_start(args, command);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    const bool locking = command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK ||
+                         command == F_OFD_SETLKW;
+    if (locking && static_cast<const struct flock*>(argument)->l_type != F_UNLCK) {
         Note("lock");
     }
-    return next(fd, operation);
+    return next(fd, command, argument);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {

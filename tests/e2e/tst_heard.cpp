@@ -3,7 +3,8 @@
 // What a blind player hears and can ask while a screen reader runs: each message on a node of
 // its own, read as Orca reads it; the longer first turns; the game paused behind what covers it;
 // the key that came too late; the keys that tell the board. Needs Qt's bridge to be active, so
-// it runs on a virtual display with the accessibility bus (with_bus.sh).
+// it runs on a virtual display with the accessibility bus and the screen reader switch on
+// (with_bus.sh --screen-reader).
 #include <QAccessible>
 #include <QLabel>
 #include <QProcess>
@@ -12,6 +13,7 @@
 
 #include "mainwindow/accessible_board.h"
 #include "platform/announcer.h"
+#include "platform/screen_reader.h"
 #include "support/covering.h"
 #include "support/game.h"
 #include "support/typing.h"
@@ -86,7 +88,7 @@ QStringList Heard() {
 }
 
 const QString kKeys = QStringLiteral(
-    "Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys");
+    "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys");
 const QString kLongTurns = QStringLiteral(
     "Turns of 4 seconds for a screen reader, Settings, Time interval changes them. ");
 
@@ -153,6 +155,7 @@ private slots:
 
 void HeardTest::initTestCase() {
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenReaderRuns(), 20000);
     QAccessible::installUpdateHandler(&Record);
 }
 
@@ -171,7 +174,7 @@ void HeardTest::eachMessageKeepsItsNodeUntilRead() {
     QWidget parent;
     TAnnouncer announcer(&parent);
     parent.show();
-    const QStringList said = {"3 to 1", "3 to 1", "7 to 2; strike 1 in column 2", "9 to 4",
+    const QStringList said = {"3 to 1", "3 to 1", "7 to 2. Strike 1 in column 2", "9 to 4",
                               "Paused", "3 to 1", "too late, 9 fell into 4",      "New game"};
     QCOMPARE(said.size(), TAnnouncer::kRing);
     for (const QString& text : said) {
@@ -267,8 +270,8 @@ void HeardTest::keysTellTheBoard() {
     QCOMPARE(Heard(),
              QStringList(
                  {QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1),
-                  "column 2: total 14, 2 blibs, strikes 1", "column 3 closed",
-                  "column 1: total 0, 0 blibs, strikes 0", "column 4: total 5, 1 blib, strikes 0",
+                  "column 2, total 14, 2 blibs, strikes 1", "column 3 closed",
+                  "column 1, total 0, 0 blibs, strikes 0", "column 4, total 5, 1 blib, strikes 0",
                   "empty, 14 in 2, closed, 5 in 1, 4 seconds"}));
     // F1 shows the keys, and the screen reader reads the box.
     game.boxes.queue(mbOK);

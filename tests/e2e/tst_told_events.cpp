@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // The events a screen reader hears while a game goes on: each change told once, by the node that
-// changed, and nothing told that did not change. Needs Qt's bridge to be active, so it runs on a
-// virtual display with the accessibility bus (with_bus.sh).
+// changed, and nothing told that did not change. Needs Qt's bridge to be active and a screen
+// reader to run, so it runs on a virtual display with the accessibility bus and the screen reader
+// switch on (with_bus.sh --screen-reader).
 #include <QAccessible>
 #include <QLabel>
 #include <QtTest>
 
+#include "game/strategy.h"
 #include "mainwindow/accessible_board.h"
 #include "platform/announcer.h"
+#include "platform/screen_reader.h"
 #include "support/game.h"
 #include "support/windows.h"
 
@@ -117,10 +120,13 @@ private slots:
     void gameOverWaitsForTheWindow_data();
     void gameOverWaitsForTheWindow();
     void keysSayTheStateAndReachTheNameBox();
+    void hintIsToldAndSaid();
+    void demoDrawsAreSaidAsInAGame();
 };
 
 void ToldEventsTest::initTestCase() {
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenReaderRuns(), 20000);
     QAccessible::installUpdateHandler(&Record);
 }
 
@@ -226,13 +232,13 @@ void ToldEventsTest::dropResultIsSaid_data() {
     QTest::addColumn<QList<int>>("blibs");  // into column 2, the clock stopped
     QTest::addColumn<QStringList>("said");
     QTest::newRow("no result") << QList<int>{9, 4} << QStringList();
-    QTest::newRow("twenty") << QList<int>{9, 9, 2} << QStringList({"point in column 2, score 1"});
-    QTest::newRow("over twenty") << QList<int>{9, 9, 3} << QStringList({"strike 1 in column 2"});
+    QTest::newRow("twenty") << QList<int>{9, 9, 2} << QStringList({"Point in column 2, score 1"});
+    QTest::newRow("over twenty") << QList<int>{9, 9, 3} << QStringList({"Strike 1 in column 2"});
     QTest::newRow("five short") << QList<int>{1, 2, 3, 4, 9}
-                                << QStringList({"strike 1 in column 2"});
+                                << QStringList({"Strike 1 in column 2"});
     QTest::newRow("closed") << QList<int>{9, 9, 3, 5, 5, 5, 5, 9, 9, 3, 9, 9, 6}
-                            << QStringList({"strike 1 in column 2", "point in column 2, score 1",
-                                            "strike 2 in column 2", "column 2 closed"});
+                            << QStringList({"Strike 1 in column 2", "Point in column 2, score 1",
+                                            "Strike 2 in column 2", "Column 2 closed"});
 }
 
 void ToldEventsTest::dropResultIsSaid() {
@@ -267,7 +273,7 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList());
     game.tick();
-    QCOMPARE(Said(), QStringList({DrawText(w) + "; Running"}));
+    QCOMPARE(Said(), QStringList({DrawText(w) + ". Running"}));
 
     Log().clear();
     game.tick(w.Game().Interval() / 100);  // the turn runs out; the next tick draws again
@@ -277,24 +283,24 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     QString c = drops({9, 9, 3});
     QCOMPARE(Said(), QStringList());
     game.tick();
-    QCOMPARE(Said(), QStringList({DrawText(w) + "; strike 1 in column " + c}));
+    QCOMPARE(Said(), QStringList({DrawText(w) + ". Strike 1 in column " + c}));
 
     // A pause before the tick that would say a drop's result says it.
     Log().clear();
     c = drops({9, 9, 2});
     w.btStartClick(Form(w).btStart);
-    const QString paused = "point in column " + c + ", score 1, Paused";
+    const QString paused = "Point in column " + c + ", score 1. Paused";
     QCOMPARE(Said(), QStringList({paused}));
     w.btStartClick(Form(w).btStart);
     game.tick();
-    QCOMPARE(Said(), QStringList({paused, DrawText(w) + "; Running"}));
+    QCOMPARE(Said(), QStringList({paused, DrawText(w) + ". Running"}));
 
     Log().clear();
     w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList({"Paused"}));
     w.btStartClick(Form(w).btStart);
     game.tick();
-    QCOMPARE(Said(), QStringList({"Paused", DrawText(w) + "; Running"}));
+    QCOMPARE(Said(), QStringList({"Paused", DrawText(w) + ". Running"}));
 
     Log().clear();
     Form(w).mGameNew->trigger();
@@ -305,16 +311,16 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone_data() {
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QString>("stored");  // a best the table dialog stored, or none
     QTest::addColumn<QString>("said");
-    const QString next = ". For a new game: Game, New, or Control N";
+    const QString next = ". For a new game, Game, New, or Control N";
     QTest::newRow("a new best") << QByteArray("last,Eve\r\nEve,0\r\n") << QString()
-                                << "column 4 closed, Game over, score 1, a new best" + next;
+                                << "Column 4 closed. Game over, score 1, a new best" + next;
     QTest::newRow("below the best")
-        << kAnnTable << QString() << "column 4 closed, Game over, score 1, best 30" + next;
+        << kAnnTable << QString() << "Column 4 closed. Game over, score 1, best 30" + next;
     QTest::newRow("equal to the best") << QByteArray("last,Eve\r\nEve,1\r\n") << QString()
-                                       << "column 4 closed, Game over, score 1, best 1" + next;
+                                       << "Column 4 closed. Game over, score 1, best 1" + next;
     // The dialog stores a lone score text as it stands, and the best box shows it.
     QTest::newRow("a best that is no number")
-        << kAnnTable << "x1" << "column 4 closed, Game over, score 1, best x1" + next;
+        << kAnnTable << "x1" << "Column 4 closed. Game over, score 1, best x1" + next;
 }
 
 void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
@@ -380,7 +386,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
     QVERIFY(!w.isActiveWindow());
     QTest::qWait(200);
     const QString over =
-        "column 4 closed, Game over, score 0, best 30. For a new game: Game, New, or Control N";
+        "Column 4 closed. Game over, score 0, best 30. For a new game, Game, New, or Control N";
     QVERIFY2(!Said().contains(over), qPrintable(Said().join('|')));
 
     // F5 as the window comes back: after the activation, before the summary's turn.
@@ -442,10 +448,56 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     QVERIFY(Told(Form(w).edName, QAccessible::Focus));
     QCOMPARE(Said(), QStringList());
     QTest::keyClick(Form(w).edName, Qt::Key_F2);
-    QCOMPARE(Said(), QStringList({"Name box: Ann"}));
+    QCOMPARE(Said(), QStringList({"Name box, Ann"}));
     QTest::keyClick(Form(w).edName, Qt::Key_F5);
     QCOMPARE(Said().size(), 2);
     QCOMPARE(Form(w).edName->text(), "Ann");
+}
+
+// H marks the strategy's column with a star of its own: the tree tells the star, the screen
+// reader hears the column, and the next drop takes the star away.
+void ToldEventsTest::hintIsToldAndSaid() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowIntroduced(w);
+    w.btStartClick(Form(w).btStart);
+    game.tick();
+    Log().clear();
+    Form(w).btStart->setFocus();
+    QTest::keyClick(Form(w).btStart, Qt::Key_H);
+    const int c = ChooseColumn(ViewOf(w.Game()));
+    QCOMPARE(ShapeTexts(w), QStringList({"shHint:name"}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).shHint)->text(QAccessible::Name),
+             QStringLiteral("Hint: column %1").arg(c + 1));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).shHint)->role(), QAccessible::Graphic);
+    QVERIFY(Told(Parts(w).shHint, QAccessible::ObjectShow));
+    QCOMPARE(Said(), QStringList({QStringLiteral("hint, column %1").arg(c + 1)}));
+    QCOMPARE(Parts(w).Accessible->LastSaid(), QStringLiteral("hint, column %1").arg(c + 1));
+    Log().clear();
+    w.ArrowDown(c);
+    QVERIFY(Told(Parts(w).shHint, QAccessible::ObjectHide));
+    QVERIFY(ShapeTexts(w).contains("shHint:name"));
+}
+
+// The demo's draws are said as the clock's are, with the column the demo drops into.
+void ToldEventsTest::demoDrawsAreSaidAsInAGame() {
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowIntroduced(w);
+    StateOf(w).Interval = 1000;
+    Parts(w).mGameDemo->trigger();
+    for (int turn = 0; turn < 5; ++turn) {
+        Log().clear();
+        game.tick();
+        QCOMPARE(w.Game().NextColumn(), ChooseColumn(ViewOf(w.Game())));
+        QVERIFY2(!Said().isEmpty() && Said().last().startsWith(DrawText(w)),
+                 qPrintable(Said().join(" | ")));
+        game.tick(9);
+    }
+    QTest::keyClick(Form(w).btStart, Qt::Key_Space);
+    QVERIFY(!Parts(w).DemoPlays);
+    // After what the last drop did, if anything.
+    QVERIFY2(Parts(w).Accessible->LastSaid().endsWith("Paused"), qPrintable(Parts(w).Accessible->LastSaid()));
 }
 
 QTEST_MAIN(ToldEventsTest)

@@ -86,7 +86,7 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 [ "$(visible_windows)" -gt "$windows" ] || fail "the Game menu did not open"
-xdotool key --delay 100 Down Down Return
+xdotool key --delay 100 Down Down Down Return
 for _ in $(seq 200); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$apid" 2>/dev/null && fail "Game > Exit did not end the program"
 wait "$apid"

@@ -136,11 +136,18 @@ launcher-seeds-table)
     prefix=$tmp/prefix
     install_into "$prefix"
     make_standin "$tmp/game"
+    # Under Debian's umask for user-private groups, too, the folder is the player's alone: the
+    # game follows a link to the table only in a folder nobody else may write.
+    saved_umask=$(umask)
+    umask 002
     run_launcher "$prefix/$bindir/keldro" KELDRO_EXE="$tmp/game" XDG_DATA_HOME="$tmp/data" \
         DISPLAY=:99
+    umask "$saved_umask"
     expect_ran_in "$tmp/data/keldro"
     cmp -s "$tmp/data/keldro/hi.txt" "$src/resources/hi.txt" ||
         fail "hi.txt was not seeded from the default table"
+    mode=$(stat -c %a "$tmp/data/keldro")
+    [ "$mode" = 700 ] || fail "the launcher made its folder $mode under umask 002, not 700"
     ;;
 
 launcher-keeps-table)

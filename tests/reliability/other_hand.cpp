@@ -5,7 +5,8 @@
 //   1. in a shared folder without the sticky bit, he moves her own link to her profile to
 //      hi.txt; in a sticky one, a second name of that link stands at hi.txt;
 //   2. her reads meet his link to her private file, and a link to a device swapped in and out;
-//   3. in her folder, which he may only read, he holds whatever lock he can get;
+//   3. in her folder, which he may only read, he holds whatever lock he can get: flock on the
+//      folder and the table, fcntl read locks on the table, any lock on hi.lck he can open;
 //   4. her table is shared with a third user through an access list, and he saves into it.
 // Her profile and private file must stay hers, her saves must not wait for him, and the list
 // must stay. Needs root, to be three users nobody else is.
@@ -201,11 +202,18 @@ int main(int argc, char** argv) {
             const int table = open((game / "hi.txt").c_str(), O_RDONLY);
             flock(folder, LOCK_EX);
             flock(table, LOCK_EX);
-            const char ready = 'r';
+            // A reader's fcntl locks on the table, of both kinds: no save may wait for them.
+            struct flock whole {};
+            whole.l_type = F_RDLCK;
+            whole.l_whence = SEEK_SET;
+            const bool readLocked =
+                fcntl(table, F_OFD_SETLK, &whole) == 0 && fcntl(table, F_SETLK, &whole) == 0;
+            const char ready = readLocked ? 'r' : 'x';
             (void)!write(held[1], &ready, 1);
             for (;;) {  // and the lock file, whenever it stands and he may open it
                 const int lock = open((game / "hi.lck").c_str(), O_RDONLY);
-                if (lock >= 0 && flock(lock, LOCK_SH) == 0) {
+                if (lock >= 0 &&
+                    (flock(lock, LOCK_SH) == 0 || fcntl(lock, F_OFD_SETLK, &whole) == 0)) {
                     pause();
                 }
                 if (lock >= 0) {
@@ -215,7 +223,7 @@ int main(int argc, char** argv) {
             return 0;
         });
         char ready = 0;
-        Expect(read(held[0], &ready, 1) == 1, "his locks taken");
+        Expect(read(held[0], &ready, 1) == 1 && ready == 'r', "his locks taken");
         std::printf("her saves while he holds what locks he can in her folder:\n");
         const auto start = std::chrono::steady_clock::now();
         Expect(AsHer(

@@ -6,11 +6,11 @@
 // exactly the moment under test: a file that grows while it is read, a table swapped for a FIFO
 // between its check and its open, a scratch file that comes back each time it is removed, a
 // second saver that finds the folder locked, a rename that fails, a signal that cuts a read or a
-// write short.
+// write short, a wait for a lock measured on a clock of the test's own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,10 +34,25 @@ std::function<void(int fd)> g_onRead;                       // before a read of 
 std::function<void(int dir, const char* name)> g_onOpen;    // before a table is opened
 std::function<void(int dir, const char* name)> g_onUnlink;  // after a removal
 std::function<void()> g_onBusy;                             // a lock found taken
+std::function<void(int fd)> g_onLock;                       // before a lock is taken
 std::function<bool(const char* name)> g_onFolder;  // before a folder on the way is opened: done?
 std::function<int()> g_onRename;  // before the rename over the table: the errno to fail with
 int g_readInterruptions = 0;      // reads to cut short by a signal before any byte came
 int g_writeInterruptions = 0;     // likewise writes
+
+// The clock the lock's wait reads, and its naps: while `g_fakeClock` is set, time moves only by
+// the naps, which return at once and are noted.
+bool g_fakeClock = false;
+std::int64_t g_fakeNanoseconds = 0;
+std::vector<std::int64_t> g_napsMicroseconds;
+
+bool IsLockCommand(int command) {
+    return command == F_SETLK || command == F_SETLKW
+#ifdef F_OFD_SETLK
+           || command == F_OFD_SETLK || command == F_OFD_SETLKW
+#endif
+        ;
+}
 
 bool IsTable(const char* name) {
     const char* slash = std::strrchr(name, '/');
@@ -53,7 +68,9 @@ int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
 int __real_openat(int dir, const char* name, int flags, ...);
 int __real___openat_2(int dir, const char* name, int flags);
 int __real_unlinkat(int dir, const char* name, int flags);
-int __real_flock(int fd, int operation);
+int __real_fcntl(int fd, int command, ...);
+int __real_clock_gettime(clockid_t clock, struct timespec* now);
+int __real_nanosleep(const struct timespec* wanted, struct timespec* left);
 
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
     if (g_onRead) {
@@ -130,16 +147,54 @@ int __wrap_unlinkat(int dir, const char* name, int flags) {
     return result;
 }
 
-int __wrap_flock(int fd, int operation) {
-    const int result = __real_flock(fd, operation);
-    if (result != 0 && errno == EWOULDBLOCK && g_onBusy) {
+int __wrap_fcntl(int fd, int command, ...) {
+    va_list args;
+    va_start(args, command);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    if (IsLockCommand(command) && g_onLock) {
+        const auto action = std::move(g_onLock);
+        g_onLock = nullptr;
+        action(fd);
+    }
+    const int result = __real_fcntl(fd, command, argument);
+    if (IsLockCommand(command) && result != 0 && (errno == EAGAIN || errno == EACCES) && g_onBusy) {
+        const int busy = errno;
         const auto action = std::move(g_onBusy);
         g_onBusy = nullptr;
         action();
-        errno = EWOULDBLOCK;
+        errno = busy;
     }
     return result;
 }
+
+int __wrap_clock_gettime(clockid_t clock, struct timespec* now) {
+    if (g_fakeClock && clock == CLOCK_MONOTONIC) {
+        now->tv_sec = time_t(g_fakeNanoseconds / 1000000000);
+        now->tv_nsec = long(g_fakeNanoseconds % 1000000000);
+        return 0;
+    }
+    return __real_clock_gettime(clock, now);
+}
+
+int __wrap_nanosleep(const struct timespec* wanted, struct timespec* left) {
+    if (g_fakeClock) {
+        const std::int64_t nanoseconds =
+            std::int64_t(wanted->tv_sec) * 1000000000 + wanted->tv_nsec;
+        g_napsMicroseconds.push_back(nanoseconds / 1000);
+        g_fakeNanoseconds += nanoseconds;
+        return 0;
+    }
+    return __real_nanosleep(wanted, left);
+}
+}
+
+// Takes an fcntl write lock on `fd` as a game does; whether it came.
+bool LockAsAGame(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return __real_fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
 namespace {
@@ -440,8 +495,10 @@ TEST(Seams, ASaveInTheMiddleOfAnotherWaitsForItAndBothScoresLand) {
     }
 }
 
-TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
-    // Another game holds the lock beside the table and never lets go, as a hung one would.
+TEST(Seams, ALockHeldTooLongIsFileInUseAfterFiveSecondsOfShortNaps) {
+    // Another game holds the lock beside the table and never lets go, as a hung one would. The
+    // wait is read on the test's own clock, which only the naps move: five seconds of it, in
+    // naps short enough that a save behind one that just ended hardly waits.
     TempDir dir;
     WriteBytes(dir / "hi.txt", kTable);
     int held[2];
@@ -449,7 +506,7 @@ TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         const int lock = ::open((dir / "hi.lck").c_str(), O_RDWR | O_CREAT, 0600);
-        const char locked = __real_flock(lock, LOCK_EX) == 0 ? 'l' : 'x';
+        const char locked = LockAsAGame(lock) ? 'l' : 'x';
         (void)!::write(held[1], &locked, 1);
         ::pause();
         ::_exit(0);
@@ -464,7 +521,20 @@ TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
             continue;
         }
         SCOPED_TRACE(operation.label);
+        g_fakeClock = true;
+        g_fakeNanoseconds = 1000000000;
+        g_napsMicroseconds.clear();
         EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), "File in use");
+        g_fakeClock = false;
+        std::int64_t waited = 0;
+        for (const std::int64_t nap : g_napsMicroseconds) {
+            waited += nap;
+            EXPECT_LE(nap, 20000) << "a nap between two tries";
+        }
+        ASSERT_FALSE(g_napsMicroseconds.empty());
+        EXPECT_LE(g_napsMicroseconds.front(), 1000) << "the first nap";
+        EXPECT_GE(waited, 5000000) << "microseconds waited";
+        EXPECT_LT(waited, 5000000 + 20000) << "microseconds waited";
         EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
         EXPECT_EQ(dir.Entries(), (Lines{"hi.lck", "hi.txt"}));
     }
@@ -475,6 +545,146 @@ TEST(Seams, ALockHeldTooLongIsFileInUseAndNothingIsWritten) {
     std::string name = "Cy";
     EXPECT_EQ(hs::ReadHighscoreFile(Utf8(dir / "hi.txt"), name), 5);
     EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});  // the lock a dead game left went with the save
+}
+
+TEST(Seams, ALockTakenOnAFileRemovedMeanwhileIsTakenAgain) {
+    // The save before removes its lock file as it ends; this save has just opened it, and a
+    // third one has made the next and holds it. A lock on the removed file excludes nobody: this
+    // save must see that and wait for the third.
+    for (const Operation& operation : Operations()) {
+        if (!operation.writes) {
+            continue;
+        }
+        SCOPED_TRACE(operation.label);
+        TempDir dir;
+        WriteBytes(dir / "hi.txt", kTable);
+        {
+            const int left = ::open((dir / "hi.lck").c_str(), O_RDWR | O_CREAT, 0600);
+            ASSERT_GE(left, 0);
+            ::close(left);
+        }
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t third = -1;
+        bool waited = false;
+        g_onLock = [&](int) {
+            fs::remove(dir / "hi.lck");
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            third = ::fork();
+            if (third == 0) {
+                const int lock = ::open((dir / "hi.lck").c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+                const char locked = lock >= 0 && LockAsAGame(lock) ? 'l' : 'x';
+                (void)!::write(ready[1], &locked, 1);
+                char release = 0;
+                (void)!::read(go[0], &release, 1);
+                ::unlink((dir / "hi.lck").c_str());
+                ::_exit(0);
+            }
+            char locked = 0;
+            ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+            ASSERT_EQ(locked, 'l');
+            ::close(ready[0]);
+            ::close(ready[1]);
+            g_onBusy = [&] {
+                waited = true;
+                const char release = 'r';
+                (void)!::write(go[1], &release, 1);
+            };
+        };
+        operation.run(dir);
+        g_onLock = nullptr;
+        g_onBusy = nullptr;
+        ASSERT_GT(third, 0);
+        if (!waited) {
+            const char release = 'r';
+            (void)!::write(go[1], &release, 1);
+        }
+        ::waitpid(third, nullptr, 0);
+        ::close(go[0]);
+        ::close(go[1]);
+        EXPECT_TRUE(waited) << "the save ran beside the one holding the lock";
+        EXPECT_EQ(dir.Entries(), Lines{"hi.txt"});
+    }
+}
+
+TEST(Seams, WhatStandsAtTheLocksNameAndIsNoLockIsRemoved) {
+    // A link, a FIFO, a file the saver may not open, a file others may open: no game makes
+    // them, so they were planted or left by another program. The save removes them (never what
+    // a link points to) and goes on; a folder there is "Access denied" and stays.
+    enum class Kind { Link, Fifo, Unopenable, OpenToAll, Folder };
+    const struct {
+        const char* label;
+        Kind kind;
+        const char* error;
+    } cases[] = {
+        {"a link", Kind::Link, nullptr},
+        {"a FIFO", Kind::Fifo, nullptr},
+        {"a file of no use", Kind::Unopenable, nullptr},
+        {"a file anyone may open", Kind::OpenToAll, nullptr},
+        {"a folder", Kind::Folder, "Access denied"},
+    };
+    for (const auto& c : cases) {
+        for (const Operation& operation : Operations()) {
+            if (!operation.writes) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(operation.label) + ", " + c.label);
+            TempDir dir;
+            WriteBytes(dir / "hi.txt", kTable);
+            WriteBytes(dir / "other.txt", "not a lock");
+            const fs::path lock = dir / "hi.lck";
+            pid_t opener = -1;
+            switch (c.kind) {
+                case Kind::Link:
+                    fs::create_symlink("other.txt", lock);
+                    break;
+                case Kind::Fifo:
+                    // The saver's own, with a lock's mode: only its kind tells it from a lock.
+                    ASSERT_TRUE(MakeFifo(lock));
+                    ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+                    // Whoever waits at the FIFO's other end learns of any open of it.
+                    opener = ::fork();
+                    if (opener == 0) {
+                        ::close(::open(lock.c_str(), O_RDONLY));
+                        ::_exit(0);
+                    }
+                    break;
+                case Kind::Unopenable:
+                    // Root may open any file: for root, one whose mode is no game's. A file this
+                    // user may not open is waited for while it may be a lock a moment from
+                    // getting its mode, then removed.
+                    WriteBytes(lock, "");
+                    ASSERT_EQ(::chmod(lock.c_str(), RunningAsRoot() ? 0644 : 0), 0);
+                    break;
+                case Kind::OpenToAll:
+                    WriteBytes(lock, "");
+                    ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+                    break;
+                case Kind::Folder:
+                    fs::create_directory(lock);
+                    break;
+            }
+            if (c.error != nullptr) {
+                EXPECT_EQ(ErrorMessage<rtl::InOutError>([&] { operation.run(dir); }), c.error);
+                EXPECT_EQ(ReadBytes(dir / "hi.txt"), kTable);
+                EXPECT_EQ(dir.Entries(), (Lines{"hi.lck", "hi.txt", "other.txt"}));
+                continue;
+            }
+            TempDir plain;
+            WriteBytes(plain / "hi.txt", kTable);
+            operation.run(plain);
+            EXPECT_NO_THROW(operation.run(dir));
+            EXPECT_EQ(ReadBytes(dir / "hi.txt"), ReadBytes(plain / "hi.txt"));
+            EXPECT_EQ(ReadBytes(dir / "other.txt"), "not a lock");
+            EXPECT_EQ(dir.Entries(), (Lines{"hi.txt", "other.txt"}));
+            if (opener > 0) {
+                EXPECT_EQ(::waitpid(opener, nullptr, WNOHANG), 0) << "the FIFO was opened";
+                ::kill(opener, SIGKILL);
+                ::waitpid(opener, nullptr, 0);
+            }
+        }
+    }
 }
 
 }  // namespace

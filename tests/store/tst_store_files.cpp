@@ -99,7 +99,17 @@ TEST_F(StoreFiles, SaveKeepsOtherLinesByteForByte) {
     Save("Cid", 5);
     EXPECT_EQ(ReadBytes(file_),
               "last,Cid\r\nJ\xf6rg,12\r\n\xff\xfe,3\r\nZo\x01"
-              "e,4\r\nA\rB,1\r\nCid,5\r\n"s);
+              "e,4\r\nA\r\nB,1\r\nCid,5\r\n"s);
+}
+
+TEST_F(StoreFiles, ATableWithCrAloneKeepsItsPlayers) {
+    // As old Mac editors save it: every CR ends a line, and the save writes CR LF.
+    WriteBytes(file_, "last,Ann\rAnn,30\rBob,12\r");
+    std::string name;
+    EXPECT_EQ(hs::ReadHighscoreFile(Utf8(file_), name), 30);
+    EXPECT_EQ(name, "Ann");
+    Save("Zed", 7);
+    EXPECT_EQ(ReadBytes(file_), "last,Zed\r\nAnn,30\r\nBob,12\r\nZed,7\r\n");
 }
 
 TEST_F(StoreFiles, ScratchFileLeftByACrashIsReplaced) {

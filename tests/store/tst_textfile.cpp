@@ -67,7 +67,7 @@ struct Split {
     Lines lines;
 };
 
-TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
+TEST(ReadTextLines, SplitsOnLfCrLfAndLoneCrKeepingEveryOtherByte) {
     const Split cases[] = {
         {"empty file", "", {}},
         {"one line without end", "a", {"a"}},
@@ -76,9 +76,13 @@ TEST(ReadTextLines, SplitsOnLfAndCrLfKeepingEveryOtherByte) {
         {"mixed ends", "a\r\nb\nc\r\n", {"a", "b", "c"}},
         {"last line without end", "a\r\nb", {"a", "b"}},
         {"empty lines", "\n\r\n\n", {"", "", ""}},
-        {"one CR dropped, not two", "a\r\r\n", {"a\r"}},
-        {"lone CR stays in the line", "a\rb\n", {"a\rb"}},
-        {"lone CR at the end", "a\r", {"a\r"}},
+        {"CR, then CR LF", "a\r\r\n", {"a", ""}},
+        {"lone CR ends a line", "a\rb\n", {"a", "b"}},
+        {"lone CR at the end", "a\r", {"a"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"a table saved with CR alone",
+         "last,Ann\rAnn,30\rBob,12\r",
+         {"last,Ann", "Ann,30", "Bob,12"}},
         {"Ctrl-Z is no end of file", "a\x1a\nb\n", {"a\x1a", "b"}},
         {"bytes that are not UTF-8", "J\xf6rg,1\n\xff\xfe,2\n", {"J\xf6rg,1", "\xff\xfe,2"}},
         {"byte-order mark at the start skipped", "\xef\xbb\xbflast,A\n", {"last,A"}},
@@ -244,7 +248,7 @@ TEST_F(ReplaceTextFile, WritesEveryLineWithCrLf) {
         {{"last,Bob", "Bob,12"}, "last,Bob\r\nBob,12\r\n"},
         {{}, ""},
         {{""}, "\r\n"},
-        {{"J\xf6rg,1", "a\rb"}, "J\xf6rg,1\r\na\rb\r\n"s},
+        {{"J\xf6rg,1", "a\x1b"}, "J\xf6rg,1\r\na\x1b\r\n"s},
         // A first line that begins as a mark does gets a UTF-8 mark in front, so it reads back.
         {{"\xef\xbb\xbfx,1"}, "\xef\xbb\xbf\xef\xbb\xbfx,1\r\n"},
         {{"\xff\xfe,3", "\xff\xfe,4"}, "\xef\xbb\xbf\xff\xfe,3\r\n\xff\xfe,4\r\n"},

@@ -14,6 +14,7 @@
 #include "mainwindow/keldro.h"
 
 class AccessibleBoard;
+class QAction;
 class BoardScale;
 class QLabel;
 class QLineEdit;
@@ -31,13 +32,20 @@ struct TfKeldroParts {
     std::array<QLineEdit*, kColumns>& TotalEdits;
     BoardScale*& Scale;
     std::unique_ptr<AccessibleBoard>& Accessible;
+    // The hint and the demo.
+    QAction*& mHelpHint;
+    QAction*& mGameDemo;
+    TShape*& shHint;
+    int& HintColumn;
+    bool& DemoPlays;
 };
 
 struct TfKeldroTestAccess {
     static Ui::TfKeldro& Form(TfKeldro& w) { return w.ui_; }
     static TfKeldroParts Parts(TfKeldro& w) {
-        return {w.tiKeldro,   w.Blibs,    w.BlibLabels, w.ColumnFrames, w.Arrows,
-                w.BustBars,   w.TotalEdits, w.Scale,    w.Accessible};
+        return {w.tiKeldro,  w.Blibs,      w.BlibLabels, w.ColumnFrames, w.Arrows,
+                w.BustBars, w.TotalEdits, w.Scale,      w.Accessible,   w.mHelpHint,
+                w.mGameDemo, w.shHint,    w.HintColumn, w.DemoPlays};
     }
     static TGame& Game(TfKeldro& w) { return w.game_; }
     static TPlayerSession& Session(TfKeldro& w) { return w.session_; }

@@ -43,6 +43,10 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n"
 export KELDRO_UIA_LOG="Z:$calls"
 : >"$calls"
 
+# The screen reader runs before the game starts: Wine shows a program the flag as it stood when
+# the program first read it.
+"${norandom[@]}" "$wine" "$client" --screen-reader on </dev/null >/dev/null 2>&1 ||
+    fail "client.exe could not set the screen reader flag"
 (cd "$folder" && exec "${norandom[@]}" "$wine" keldro.exe </dev/null >/dev/null 2>&1) &
 game=$!
 window=$("${norandom[@]}" "$wine" "$client" Keldro </dev/null 2>/dev/null | tr -d '\r') ||
@@ -78,7 +82,7 @@ quiet() {  # nothing more is said meanwhile
     [ "$(notifications)" -eq "$said" ] || fail "more was said than was done: $(notifications) notifications, $said expected"
 }
 
-expect "Turns of 4 seconds for a screen reader, Settings, Time interval changes them. Keys: Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys"
+expect "Turns of 4 seconds for a screen reader, Settings, Time interval changes them. Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys"
 quiet
 wid=$(xdotool search --onlyvisible --name '^Keldro$' | head -n 1)
 [ -n "$wid" ] || fail "the window is not shown"
@@ -90,9 +94,9 @@ for c in 1 2 3; do
     for s in 1 2 3; do
         xdotool key --delay 60 $c $c $c $c $c
         if [ "$s" -lt 3 ]; then
-            expect "strike $s in column $c"
+            expect "Strike $s in column $c"
         else
-            expect "column $c closed"
+            expect "Column $c closed"
         fi
         quiet 0.2
     done
@@ -102,7 +106,7 @@ done
 # at once: the next draw comes with what the drop did, until the column closes.
 xdotool key space
 next
-[[ $text =~ ^([0-9]+\ to\ 4)\;\ Running$ ]] || fail "the first draw was said as '$text'"
+[[ $text =~ ^([0-9]+\ to\ 4)\.\ Running$ ]] || fail "the first draw was said as '$text'"
 # F6 says the draw again; a pause is said, and the resumed state with the next draw.
 xdotool key F6
 expect "${BASH_REMATCH[1]}"
@@ -112,7 +116,7 @@ quiet
 xdotool key space 4
 next
 # The first blib in column 4 did nothing to say.
-[[ $text =~ ^[0-9]+\ to\ 4\;\ Running$ ]] || fail "the first draw after Resume was said as '$text'"
+[[ $text =~ ^[0-9]+\ to\ 4\.\ Running$ ]] || fail "the first draw after Resume was said as '$text'"
 score=0
 strikes=0
 box=""
@@ -131,10 +135,10 @@ for _ in $(seq 200); do
     next 1
     if [[ $text =~ ^[0-9]+\ to\ 4$ ]]; then
         continue
-    elif [[ $text =~ ^[0-9]+\ to\ 4\;\ point\ in\ column\ 4,\ score\ ([0-9]+)$ ]]; then
+    elif [[ $text =~ ^[0-9]+\ to\ 4\.\ Point\ in\ column\ 4,\ score\ ([0-9]+)$ ]]; then
         [ "${BASH_REMATCH[1]}" -gt "$score" ] || fail "the score went from $score to ${BASH_REMATCH[1]}"
         score=${BASH_REMATCH[1]}
-    elif [[ $text =~ ^[0-9]+\ to\ 4\;\ strike\ ([12])\ in\ column\ 4$ ]]; then
+    elif [[ $text =~ ^[0-9]+\ to\ 4\.\ Strike\ ([12])\ in\ column\ 4$ ]]; then
         strikes=$((strikes + 1))
         [ "${BASH_REMATCH[1]}" -eq "$strikes" ] || fail "strike ${BASH_REMATCH[1]} said after $((strikes - 1))"
     else
@@ -148,7 +152,7 @@ quiet
 # Said with the score once the box is closed.
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return
-expect "column 4 closed, Game over, score $score, best 9999. For a new game: Game, New, or Control N"
+expect "Column 4 closed. Game over, score $score, best 9999. For a new game, Game, New, or Control N"
 quiet
 
 hosts=$(grep -c "^host $window\$" "$calls")

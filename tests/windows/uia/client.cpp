@@ -3,19 +3,32 @@
 // What a screen reader does first, as far as the game can tell: it says that one runs, and asks
 // the window for its UI Automation root, which is what turns Qt's accessibility on. Waits up to
 // 30 s for a top-level window of exactly that title and prints its handle as the stand-in
-// writes it.
-//   client.exe TITLE
+// writes it. --no-screen-reader does what any other UI Automation client does (a touch
+// keyboard, a password manager): it asks for the root and says no screen reader runs.
+// --screen-reader on|off only sets the system's screen reader flag, as a screen reader that
+// starts or ends does.
+//   client.exe TITLE [--no-screen-reader]
+//   client.exe --screen-reader on|off
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 constexpr LPARAM kUiaRootObjectId = -25;
 }
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        std::fputs("usage: client.exe TITLE\n", stderr);
+    if (argc == 3 && std::wcscmp(argv[1], L"--screen-reader") == 0) {
+        const bool on = std::wcscmp(argv[2], L"on") == 0;
+        return SystemParametersInfoW(SPI_SETSCREENREADER, on, nullptr, SPIF_SENDCHANGE) ? 0 : 1;
+    }
+    const bool reader = argc == 2;
+    if (argc != 2 && !(argc == 3 && std::wcscmp(argv[2], L"--no-screen-reader") == 0)) {
+        std::fputs(
+            "usage: client.exe TITLE [--no-screen-reader]\n"
+            "       client.exe --screen-reader on|off\n",
+            stderr);
         return 2;
     }
     HWND window = nullptr;
@@ -29,7 +42,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("no such window\n", stderr);
         return 1;
     }
-    SystemParametersInfoW(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_SENDCHANGE);
+    SystemParametersInfoW(SPI_SETSCREENREADER, reader ? TRUE : FALSE, nullptr, SPIF_SENDCHANGE);
     DWORD_PTR result = 0;
     if (SendMessageTimeoutW(window, WM_GETOBJECT, 0, kUiaRootObjectId, SMTO_ABORTIFHUNG, 10000,
                             &result) == 0) {
