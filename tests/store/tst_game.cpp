@@ -309,6 +309,10 @@ public:
         }
         lines.push_back(line);
     }
+    void OnMarker() override {
+        lines.push_back("marker " + std::to_string(game_.MarkerColumn() + 1) + ", next to " +
+                        std::to_string(game_.NextColumn() + 1));
+    }
     void OnGameOver() override { lines.push_back("game over: " + Phase()); }
 
 private:
@@ -399,6 +403,34 @@ TEST(Reports, EachMoveTellsWhatItChangedOnceItIsWhole) {
          },
          [](TGame& g) { g.Tick(); },
          {"time 100", "drop 1 into 1: slot 1, total 1, strikes 0, score 0, marker 1, time 1000"}},
+        {"a steered game draws into the column chosen", none,
+         [](TGame& g) {
+             g.SteerDraws([](const TGame&) { return 2; });
+             g.StartOrPause();
+             g.Tick();
+         },
+         {"phase running", "time 2000", "draw 1 to 3"}},
+        {"a choice of none leaves the drawn column", none,
+         [](TGame& g) {
+             g.SteerDraws([](const TGame&) { return -1; });
+             g.StartOrPause();
+             g.Tick();
+         },
+         {"phase running", "time 2000", "draw 1 to 1"}},
+        {"steering a running game moves the blib on display", [](TGame& g) {
+             g.StartOrPause();
+             g.Tick();
+         },
+         [](TGame& g) { g.SteerDraws([](const TGame&) { return 3; }); },
+         {"marker 4, next to 4"}},
+        {"steering stopped draws as the generator does",
+         [](TGame& g) { g.SteerDraws([](const TGame&) { return 3; }); },
+         [](TGame& g) {
+             g.SteerDraws(nullptr);
+             g.StartOrPause();
+             g.Tick();
+         },
+         {"phase running", "time 2000", "draw 1 to 1"}},
         {"a clock started with no column left draws and stops",
          [](TGame& g) {
              StateOf(g).Strikes.fill(2);
