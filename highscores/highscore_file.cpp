@@ -13,8 +13,10 @@ std::string ToBytes(const QString& text) {
 
 // A name that is no UTF-8 was written by an editor in the system's own 8-bit encoding: on
 // Windows the ANSI code page, as Notepad's "ANSI"; elsewhere that is UTF-8 again.
+// Stateless, so that a sequence left open at the end (an 8-bit letter last, as in "Jos\xE9")
+// counts as the error it is rather than as bytes still to come.
 QString FromBytes(const std::string& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QByteArrayView view(bytes);
     QString text = utf8(view);
     return utf8.hasError() ? QString::fromLocal8Bit(view) : text;

@@ -233,7 +233,13 @@ QString Shown(const std::string& bytes) {
             return text;
         }
     }
-    QString text = FromBytes(bytes.substr(0, kBytes));
+    // Cut before a character's continuation bytes, or a UTF-8 name would read as not UTF-8.
+    std::size_t end = std::min(bytes.size(), kBytes);
+    while (end < bytes.size() && end > kBytes - 3 &&
+           (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    QString text = FromBytes(bytes.substr(0, end));
     int cut = kShownCharacters;
     if (text.at(cut - 1).isHighSurrogate()) {
         --cut;

@@ -129,3 +129,58 @@ QRect FittedClientGeometry(QRect available, QMargins frame, QPoint wanted, QSize
                              std::max(available.top(), available.bottom() + 1 - outer.height()));
     return QRect(QPoint(x + frame.left(), y + frame.top()), client);
 }
+
+QRect WholePixelArea(QRect available, QPoint screenOrigin, qreal ratio) {
+    if (ratio <= 0 || ratio == 1) {
+        return available;
+    }
+    // Qt scales positions from the screen's origin, which is where it is in both kinds of pixel.
+    // A window's device pixels: its position and its size each rounded.
+    const auto deviceEnd = [ratio](int at, int length) {
+        return qRound(at * ratio) + qRound(length * ratio);
+    };
+    // The first logical pixel whose device pixel is surely inside: the area's device start is at
+    // most the last one that rounds to its logical start.
+    const auto firstInside = [ratio](int start) {
+        const int deviceStart = start == 0 ? 0 : qCeil((start + 0.5) * ratio) - 1;
+        int at = start;
+        while (qRound(at * ratio) < deviceStart) {
+            ++at;
+        }
+        return at;
+    };
+    // The logical end before which every window ends inside: the area's device end is at least
+    // the first that rounds from its logical start and length.
+    const auto endInside = [&](int start, int length) {
+        const int deviceStart = start == 0 ? 0 : qCeil((start - 0.5) * ratio);
+        const int end = deviceStart + qCeil((length - 0.5) * ratio);
+        int last = start + length;
+        for (int at = start; at < last; ++at) {
+            if (deviceEnd(at, last - at) > end) {
+                --last;
+                at = start - 1;
+            }
+        }
+        return last;
+    };
+    const QRect area = available.translated(-screenOrigin);
+    const int left = firstInside(area.left());
+    const int top = firstInside(area.top());
+    const int right = endInside(area.left(), area.width());
+    const int bottom = endInside(area.top(), area.height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(screenOrigin);
+}
+
+QMargins WholePixelFrame(QMargins frame, qreal ratio) {
+    if (ratio <= 0 || ratio == 1) {
+        return frame;
+    }
+    const auto most = [ratio](int logical) {
+        if (logical <= 0) {
+            return logical;
+        }
+        const int device = qCeil((logical + 0.5) * ratio) - 1;
+        return qCeil(device / ratio);
+    };
+    return QMargins(most(frame.left()), most(frame.top()), most(frame.right()), most(frame.bottom()));
+}

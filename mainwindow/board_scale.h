@@ -62,3 +62,13 @@ private:
 // client area's geometry, the menu bar included.
 QRect FittedClientGeometry(QRect available, QMargins frame, QPoint wanted, QSize layout,
                            int menuHeight);
+
+// The part of a screen's free area `available`, in logical pixels at the screen's device pixel
+// `ratio`, that a window can fill without leaving the area by a device pixel. Qt rounds the free
+// area's device pixels to logical ones, and each of a window's edges again: the whole logical
+// area can be a device pixel larger than the free area.
+QRect WholePixelArea(QRect available, QPoint screenOrigin, qreal ratio);
+
+// A window frame's margins as Qt gives them, rounded from the device's pixels at `ratio`, each
+// grown to the most device pixels it may stand for.
+QMargins WholePixelFrame(QMargins frame, qreal ratio);

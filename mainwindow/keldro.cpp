@@ -10,7 +10,9 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
+#include <functional>
 
 #include "build_info.h"
 #include "highscores/highscore_file.h"
@@ -23,6 +25,7 @@
 #include "platform/random.h"
 #include "platform/rtl.h"
 #include "platform/textfile.h"
+#include "platform/win32.h"
 
 TfKeldro* fKeldro = nullptr;
 
@@ -130,6 +133,49 @@ void TfKeldro::changeEvent(QEvent* event) {
     }
 }
 
+namespace {
+// Calls `exposed` once, when the window is first on the screen.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow* window, std::function<void()> exposed)
+        : QObject(window), exposed_(std::move(exposed)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            exposed_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> exposed_;
+};
+
+// The window's frame as far as it is known, in logical pixels grown to whole device pixels. On
+// Windows the whole frame, its resize borders included: Qt leaves out those Windows 10 draws
+// invisible, and a system that draws them (Wine) would put the bottom one past the free area.
+QMargins FrameNow(QWindow* window, qreal ratio) {
+    if (!window) {
+        return QMargins();
+    }
+#ifdef Q_OS_WIN
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    RECT outer{};
+    RECT inner{};
+    if (ratio > 0 && GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &inner)) {
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+        const auto logical = [ratio](LONG device) { return qCeil(device / ratio); };
+        return QMargins(logical(inner.left - outer.left), logical(inner.top - outer.top),
+                        logical(outer.right - inner.right), logical(outer.bottom - inner.bottom));
+    }
+#endif
+    return WholePixelFrame(window->frameMargins(), ratio);
+}
+}  // namespace
+
 void TfKeldro::FitScreen() {
     QScreen* screen = QGuiApplication::screenAt(kDesignedPos);
     if (!screen) {
@@ -139,18 +185,46 @@ void TfKeldro::FitScreen() {
         return;
     }
     // Windows knows the frame once the native window exists; an X11 window manager only after it
-    // is shown, so until then the frame is taken to be a title bar.
+    // is shown, so until then the frame is taken to be a title bar, and the window fitted again
+    // to the real frame once it is shown.
     create();
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame = FrameNow(windowHandle(), screen->devicePixelRatio());
     if (frame.isNull()) {
         frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        if (windowHandle() && !frameGuessed_) {
+            new FirstExpose(windowHandle(), [this] { FitToKnownFrame(); });
+            frameGuessed_ = true;
+        }
     }
     const int menu = ui_.mMenu->sizeHint().height();
-    const QRect client =
-        FittedClientGeometry(screen->availableGeometry(), frame, kDesignedPos, kLayout, menu);
+    const QRect free = WholePixelArea(screen->availableGeometry(), screen->geometry().topLeft(),
+                                     screen->devicePixelRatio());
+    const QRect client = FittedClientGeometry(free, frame, kDesignedPos, kLayout, menu);
     boardHeight_ = client.height() - menu;
     fitted_ = true;
+    fittedFrame_ = frame;
+    // A screen smaller than the least size, at its scale, takes a smaller window still.
+    setMinimumSize(minimumSize().boundedTo(client.size()));
     setGeometry(client);
+}
+
+void TfKeldro::FitToKnownFrame() {
+    frameGuessed_ = false;
+    if (!screen()) {
+        return;
+    }
+    const QMargins frame = FrameNow(windowHandle(), screen()->devicePixelRatio());
+    if (frame.isNull() || frame == fittedFrame_) {
+        return;
+    }
+    const QRect free = WholePixelArea(screen()->availableGeometry(),
+                                     screen()->geometry().topLeft(), screen()->devicePixelRatio());
+    if (free.contains(frameGeometry())) {
+        return;
+    }
+    const int menu = menuBar()->height();
+    fittedFrame_ = frame;
+    setGeometry(FittedClientGeometry(free, frame, kDesignedPos, kLayout, menu));
 }
 
 // Until it is shown the window is sized with the menu bar's height as hinted; Windows' own menu
@@ -163,15 +237,42 @@ void TfKeldro::showEvent(QShowEvent* event) {
         int wanted = height() + board - centralWidget()->height();
         // A window fitted to the screen never grows past the bottom of its free area.
         if (QScreen* here = screen(); here && fitted_) {
-            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            wanted = std::min(
-                wanted, here->availableGeometry().bottom() + 1 - frame.bottom() - geometry().y());
+            const QMargins frame = FrameNow(windowHandle(), here->devicePixelRatio());
+            const QRect free =
+                WholePixelArea(here->availableGeometry(), here->geometry().topLeft(),
+                                         here->devicePixelRatio());
+            wanted = std::min(wanted, free.bottom() + 1 - frame.bottom() - geometry().y());
         }
         if (wanted != height()) {
             resize(width(), wanted);
         }
     }
 }
+
+#ifdef Q_OS_WIN
+// Windows maximises a window without a maximise button over the whole screen, the taskbar
+// included. This one, maximised by another program or a window manager's command, goes into the
+// free area like any other: the defaults put the frame's borders just off the screen's edges,
+// and so they stay, off the free area's.
+bool TfKeldro::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const auto* msg = static_cast<const MSG*>(message);
+    if (eventType == "windows_generic_MSG" && msg->message == WM_GETMINMAXINFO) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoW(MonitorFromWindow(msg->hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(msg->lParam);
+            const LONG borderX = -info->ptMaxPosition.x;
+            const LONG borderY = -info->ptMaxPosition.y;
+            const RECT& free = monitor.rcWork;
+            info->ptMaxPosition = {free.left - monitor.rcMonitor.left - borderX,
+                                   free.top - monitor.rcMonitor.top - borderY};
+            info->ptMaxSize = {free.right - free.left + 2 * borderX,
+                               free.bottom - free.top + 2 * borderY};
+        }
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+#endif
 
 void TfKeldro::ConnectHandlers() {
     // The keys players of desktop games expect; the menu shows them beside the captions.

@@ -48,6 +48,9 @@ public:
     // Before the window is first shown: on a screen too small for the layout, the window is
     // moved and made smaller so that the whole of it, frame included, is in the screen's free area.
     void FitScreen();
+    // Once shown: fitted again if the frame that a window manager gave the window, larger than
+    // the one FitScreen allowed for, takes it out of the free area.
+    void FitToKnownFrame();
     // The Game and Settings menus, the Start button, the keys: mainwindow/keldro_controls.cpp.
     void mGameNewClick(QObject* Sender);
     void mGameExitClick(QObject* Sender);
@@ -79,6 +82,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;  // mainwindow/keldro_controls.cpp
     void changeEvent(QEvent* event) override;       // mainwindow/keldro.cpp
     void showEvent(QShowEvent* event) override;     // mainwindow/keldro.cpp
+#ifdef Q_OS_WIN
+    // Maximised into the screen's free area, as windows with a maximise button are.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
     // The tests set up a game or a session that play would reach only slowly, and read the
@@ -117,12 +124,16 @@ private:
     // bar's own height known.
     int boardHeight_ = 0;
     bool fitted_ = false;  // sized by FitScreen
+    QMargins fittedFrame_;       // the frame it allowed for
+    bool frameGuessed_ = false;  // until the window manager tells the real one
 
     void ConnectHandlers();  // mainwindow/keldro.cpp
     void BuildColumns();     // mainwindow/keldro_board.cpp
 
     // mainwindow/keldro_controls.cpp.
     void SetInterval(std::int32_t interval);
+    // The Start button enabled or not, the focus kept in the window.
+    void EnableStart(bool enabled);
     // While a screen reader runs, a window or menu over the board pauses a running game: its
     // speech would keep the player from hearing the draws.
     void PauseForScreenReader();

@@ -20,6 +20,19 @@ void TfKeldro::btStartClick(QObject*) {
     game_.StartOrPause();
 }
 
+// Disabled with the focus, the button would hand it on to the name box, where the Space meant for
+// the next game would go into the name. The window itself keeps the keys (Ctrl+N, F5, F6) until
+// the next game gives the button the focus back.
+void TfKeldro::EnableStart(bool enabled) {
+    if (!enabled && focusWidget() == ui_.btStart) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    ui_.btStart->setEnabled(enabled);
+    if (enabled && focusWidget() == this) {
+        ui_.btStart->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TfKeldro::SetInterval(std::int32_t interval) {
     game_.SetInterval(interval);
 }

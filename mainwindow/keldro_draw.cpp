@@ -115,7 +115,7 @@ void TfKeldro::DrawStart() {
             ui_.btStart->setText(kStartCaption);
             break;
     }
-    ui_.btStart->setEnabled(game_.Phase() != TPhase::Over);
+    EnableStart(game_.Phase() != TPhase::Over);
 }
 
 void TfKeldro::DrawInterval() {

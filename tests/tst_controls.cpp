@@ -43,6 +43,8 @@ private slots:
     void dropJustAfterTheClocksDrop();
     void keysOfAKeyboardPlayer_data();
     void keysOfAKeyboardPlayer();
+    void nextGameByKeysAlone_data();
+    void nextGameByKeysAlone();
 };
 
 void ControlsTest::exitQuestion_data() {
@@ -563,3 +565,54 @@ void ControlsTest::dropJustAfterTheClocksDrop() {
 
 QTEST_MAIN(ControlsTest)
 #include "tst_controls.moc"
+
+void ControlsTest::nextGameByKeysAlone_data() {
+    QTest::addColumn<QString>("newGame");
+    QTest::newRow("Ctrl+N") << "Ctrl+N";
+    QTest::newRow("Game > New") << "menu";
+}
+
+// A keyboard player's games one after another: Space on the button starts, the digits drop, and
+// after the game over the next keys, Ctrl+N and Space, start the next game; none types into the
+// name box.
+void ControlsTest::nextGameByKeysAlone() {
+    QFETCH(QString, newGame);
+    GameFixture game;
+    TfKeldro& w = game.w();
+    ShowAndActivate(w);
+    Form(w).btStart->setFocus(Qt::TabFocusReason);
+    // Where the keyboard's keys go: the focused control, or the window when none has the focus.
+    const auto press = [&w](const QKeySequence& key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keySequence(target, key);
+    };
+    press(QKeySequence(Qt::Key_Space));
+    QCOMPARE(w.Game().Phase(), TPhase::Running);
+    game.boxes.queue(mbOK);
+    for (int c = 0; c < kColumns; ++c) {
+        game.setStrikes(c, 2);
+        for (int i = 0; i < kSlotsPerColumn; ++i) {
+            StateOf(w).NextValue = 0;
+            press(QKeySequence(Qt::Key_1 + c));
+        }
+    }
+    QCOMPARE(w.Game().Phase(), TPhase::Over);
+    QCOMPARE(game.boxes.boxes.size(), 1);
+    QVERIFY(!Form(w).btStart->isEnabled());
+    QVERIFY(QApplication::focusWidget() != Form(w).edName);
+
+    press(QKeySequence(Qt::Key_Space));  // nothing to start yet
+    QCOMPARE(w.Game().Phase(), TPhase::Over);
+    QCOMPARE(Form(w).edName->text(), "Ann");
+    if (newGame == "menu") {
+        Form(w).mGameNew->trigger();
+    } else {
+        press(QKeySequence("Ctrl+N"));
+    }
+    QCOMPARE(w.Game().Phase(), TPhase::SetUp);
+    QCOMPARE(QApplication::focusWidget(), Form(w).btStart);
+    press(QKeySequence(Qt::Key_Space));
+    QCOMPARE(w.Game().Phase(), TPhase::Running);
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(Form(w).edName->text(), "Ann");
+}

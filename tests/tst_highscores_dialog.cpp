@@ -17,10 +17,22 @@
 #include "platform/textfile.h"
 #include "support/game.h"
 #include "support/windows.h"
+#include "support/typing.h"
 
 namespace {
 
 const QByteArray kThree = "last,Ann\r\nAnn,30\r\nBob,12\r\nCid,3\r\n";
+
+// Names Notepad saved as "ANSI", an 8-bit letter last, as the grid shows them: Windows reads them
+// in its ANSI code page, elsewhere the letter is a replacement mark.
+const QByteArray kAnsiNames = "last,Ann\r\nAnn,30\r\nZo\xEB,5\r\nJos\xE9,3\r\n";
+#ifdef Q_OS_WIN
+const QString kZoe = QString::fromUtf8("Zo\xC3\xAB");
+const QString kJose = QString::fromUtf8("Jos\xC3\xA9");
+#else
+const QString kZoe = QString::fromUtf8("Zo\xEF\xBF\xBD");
+const QString kJose = QString::fromUtf8("Jos\xEF\xBF\xBD");
+#endif
 
 // The rows as shown, "name|score" each, up to the last filled one.
 QStringList Shown(const TfHighScores& d) {
@@ -41,7 +53,7 @@ void ClickButton(QPushButton* button) {
 
 void TypeName(TfHighScores& d, const QString& name) {
     d.edName->clear();
-    QTest::keyClicks(d.edName, name);
+    TypeText(d.edName, name);
 }
 
 void Delete(TfHighScores& d, const QString& name) {
@@ -384,6 +396,8 @@ void HighScoresDialogTest::loadOrderAndPadding_data() {
                                                 << QStringList{"b|   $10", "c|    12", "a|    -5"};
     QTest::newRow("further commas belong to the score")
         << QByteArray("Ann,1,2\r\n") << QStringList{"Ann|   1,2"};
+    QTest::newRow("ANSI names ending in an 8-bit letter")
+        << kAnsiNames << QStringList{"Ann|    30", kZoe + "|     5", kJose + "|     3"};
 }
 
 void HighScoresDialogTest::loadOrderAndPadding() {
@@ -430,6 +444,12 @@ void HighScoresDialogTest::deleteCases_data() {
     QTest::newRow("trailing blank") << table << "Bob " << invalid.arg("Bob ") << all << false;
     QTest::newRow("leading blank") << table << " Bob" << invalid.arg(" Bob") << all << false;
     QTest::newRow("the last-player word") << table << "last" << invalid.arg("last") << all << false;
+    QTest::newRow("ANSI name, by its shown text")
+        << kAnsiNames << kZoe << ""
+        << QStringList{"Ann|    30", "|", kJose + "|     3"} << true;
+    QTest::newRow("ANSI name, by its letters cut off")
+        << kAnsiNames << "Zo" << invalid.arg("Zo")
+        << QStringList{"Ann|    30", kZoe + "|     5", kJose + "|     3"} << false;
 }
 
 void HighScoresDialogTest::deleteCases() {

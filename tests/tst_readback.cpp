@@ -90,9 +90,11 @@ void ReadBackTest::everySaveReadsBack_data() {
 #ifdef Q_OS_WIN
     const QString jorg = QString::fromUtf8("J\xC3\xB6rg");
     const QByteArray jorgTyped = "J\xC3\xB6rg2";
+    const QString jose = QString::fromUtf8("Jos\xC3\xA9");
 #else
     const QString jorg = QString::fromUtf8("J\xEF\xBF\xBDrg");
     const QByteArray jorgTyped = "J\xEF\xBF\xBDrg2";
+    const QString jose = QString::fromUtf8("Jos\xEF\xBF\xBD");
 #endif
 
     // A name typed and not committed.
@@ -162,6 +164,13 @@ void ReadBackTest::everySaveReadsBack_data() {
         << SaveBy::Clock
         << "last," + jorgTyped + "\r\nJ\xF6rg,30\r\n" + jorgTyped + ",0\r\n" << jorg + "2"
         << "30" << none;
+    QTest::newRow("Latin-1 name ending in an 8-bit letter, clock")
+        << QByteArray("last,Jos\xE9\r\nJos\xE9,30\r\n") << none << 0 << false << ""
+        << SaveBy::Clock << QByteArray("last,Jos\xE9\r\nJos\xE9,30\r\n") << jose << "30" << none;
+    QTest::newRow("Latin-1 name ending in an 8-bit letter, dialog")
+        << QByteArray("last,Jos\xE9\r\nJos\xE9,30\r\nBob,12\r\n") << none << 0 << false << ""
+        << SaveBy::InDialog << QByteArray("last,Jos\xE9\r\nJos\xE9,30\r\n") << jose << "30"
+        << none;
     QTest::newRow("Latin-1 name, dialog")
         << QByteArray("last,J\xF6rg\r\nJ\xF6rg,30\r\nBob,12\r\n") << none << 0 << false << ""
         << SaveBy::InDialog << QByteArray("last,J\xF6rg\r\nJ\xF6rg,30\r\n") << jorg << "30" << none;

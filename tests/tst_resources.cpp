@@ -127,6 +127,7 @@ struct Manifest {
     QStringList supportedOS;
     QString supportedOSNamespace;
     QString dpiAware, dpiAwareNamespace;
+    QString dpiAwareness, dpiAwarenessNamespace;
     QString xmlError;
 };
 
@@ -156,6 +157,9 @@ Manifest parseManifest(const QByteArray& xml) {
         } else if (name == "dpiAware") {
             m.dpiAwareNamespace = r.namespaceUri().toString();
             m.dpiAware = r.readElementText().trimmed();
+        } else if (name == "dpiAwareness") {
+            m.dpiAwarenessNamespace = r.namespaceUri().toString();
+            m.dpiAwareness = r.readElementText().trimmed();
         }
     }
     if (r.hasError())
@@ -188,7 +192,11 @@ void checkManifest(const QByteArray& xml) {
         QVERIFY2(m.supportedOS.contains(QLatin1String(os.second)),
                  qPrintable(QString("%1 is not listed as supported").arg(os.first)));
     QCOMPARE(m.supportedOS.size(), kSupportedOS.size());
-    QCOMPARE(m.dpiAware, QString("false"));
+    // Per-monitor v2 awareness, and per-monitor awareness where Windows knows no v2.
+    QCOMPARE(m.dpiAwareness, QString("PerMonitorV2"));
+    QCOMPARE(m.dpiAwarenessNamespace,
+             QString("http://schemas.microsoft.com/SMI/2016/WindowsSettings"));
+    QCOMPARE(m.dpiAware, QString("true/pm"));
     QCOMPARE(m.dpiAwareNamespace, QString("http://schemas.microsoft.com/SMI/2005/WindowsSettings"));
 }
 

@@ -69,6 +69,9 @@ private slots:
     void maximisedFillsTheScreen();
     void fitsTheScreensFreeArea_data();
     void fitsTheScreensFreeArea();
+    void wholeDevicePixels_data();
+    void wholeDevicePixels();
+    void frameInWholeDevicePixels();
 };
 
 void WindowScaleTest::boardFillsAndIsCentred_data() {
@@ -241,6 +244,84 @@ void WindowScaleTest::fitsTheScreensFreeArea() {
     QVERIFY(available.contains(got.marginsAdded(frame)));
     const QSize board(got.width(), got.height() - 25);
     QVERIFY(qAbs(qreal(board.width()) / board.height() - 887.0 / 662) < 0.01);
+}
+
+void WindowScaleTest::wholeDevicePixels_data() {
+    QTest::addColumn<QSize>("screen");  // in device pixels
+    QTest::addColumn<int>("taskbar");   // in device pixels
+    QTest::addColumn<bool>("onTop");    // the taskbar at the top, not the bottom
+    QTest::addColumn<qreal>("ratio");
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768), QSize(1280, 1024)}) {
+        for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25}) {
+            for (const int taskbar : {0, qRound(40 * ratio), qRound(41 * ratio) + 1}) {
+                for (const bool onTop : {false, true}) {
+                    if (onTop && taskbar == 0) {
+                        continue;
+                    }
+                    QTest::addRow("%dx%d at %g, taskbar %d at the %s", screen.width(),
+                                  screen.height(), ratio, taskbar, onTop ? "top" : "bottom")
+                        << screen << taskbar << onTop << ratio;
+                }
+            }
+        }
+    }
+}
+
+// The free area in logical pixels as Qt rounds it from the device's, cut to what a window fills
+// without leaving the device's free area by a pixel, whatever its position and size; and never
+// more than a logical pixel smaller.
+void WindowScaleTest::wholeDevicePixels() {
+    QFETCH(QSize, screen);
+    QFETCH(int, taskbar);
+    QFETCH(bool, onTop);
+    QFETCH(qreal, ratio);
+    const QRect device(0, onTop ? taskbar : 0, screen.width(), screen.height() - taskbar);
+    // How QScreen::availableGeometry() rounds the device pixels.
+    const QRect logical(0, qRound(device.top() / ratio), qRound(device.width() / ratio),
+                        qRound(device.height() / ratio));
+    const QRect whole = WholePixelArea(logical, QPoint(0, 0), ratio);
+    QVERIFY(logical.contains(whole));
+    QVERIFY2(whole.width() >= logical.width() - 1 && whole.height() >= logical.height() - 2,
+             qPrintable(QStringLiteral("%1x%2").arg(whole.width()).arg(whole.height())));
+    if (ratio == 1) {
+        QCOMPARE(whole, logical);
+    }
+    // How a window's logical position and size become device pixels.
+    const auto deviceEnd = [ratio](int at, int length) {
+        return qRound(at * ratio) + qRound(length * ratio);
+    };
+    for (int at = 0; at < whole.width(); ++at) {
+        QVERIFY2(deviceEnd(at, whole.right() + 1 - at) <= device.width(),
+                 qPrintable(QStringLiteral("from x = %1").arg(at)));
+    }
+    QVERIFY(qRound(whole.top() * ratio) >= device.top());
+    for (int at = whole.top(); at <= whole.bottom(); ++at) {
+        QVERIFY2(deviceEnd(at, whole.bottom() + 1 - at) <= device.bottom() + 1,
+                 qPrintable(QStringLiteral("from y = %1").arg(at)));
+    }
+}
+
+// Each frame edge, as Qt rounds it from the device's pixels, grown to cover them all; a frame
+// not known yet stays none.
+void WindowScaleTest::frameInWholeDevicePixels() {
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25}) {
+        for (int device = 0; device <= 40; ++device) {
+            const int logical = qRound(device / ratio);
+            if (logical == 0) {
+                continue;  // no frame edge, or none known yet: stays none
+            }
+            const QMargins grown =
+                WholePixelFrame(QMargins(logical, logical, logical, logical), ratio);
+            const QString where = QStringLiteral("%1 device pixels at %2").arg(device).arg(ratio);
+            QVERIFY2(grown.bottom() * ratio >= device, qPrintable(where));
+            QVERIFY2(grown.top() <= logical + 1, qPrintable(where));
+            QCOMPARE(grown.left(), grown.right());
+            if (ratio == 1) {
+                QCOMPARE(grown.bottom(), logical);
+            }
+        }
+        QCOMPARE(WholePixelFrame(QMargins(), ratio), QMargins());
+    }
 }
 
 QTEST_MAIN(WindowScaleTest)

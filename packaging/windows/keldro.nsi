@@ -1,8 +1,9 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Copyright (C) 2026 The Keldro developers
-; The Windows installer, made by Debian's NSIS (makensis). scripts/package-windows gives:
+; The Windows installer, made by Debian's NSIS (makensis). make-installer.sh gives:
 ;   VERSION  the game's version          STAGE  the folder that the zip holds
 ;   OUTFILE  the installer to write      ICON   the program's icon
+;   STAGE_LIST  the uninstaller's list   LAUNCHER  uninstall.exe, from uninstall-launcher.nsi
 ; It installs for all users into Program Files, makes a Start-menu entry (and, if the player
 ; wants one, a desktop shortcut) that starts in the program's folder and plays in the player's own
 ; %LOCALAPPDATA%\Keldro (the game makes it and seeds it with the default hi.txt once, never
@@ -20,6 +21,7 @@ XPStyle on
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "Sections.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro"
 ; The game holds this mutex while it runs (mainwindow/main.cpp).
@@ -96,6 +98,7 @@ Function RemoveEarlier
   ${If} $1 == 0
   ${AndIfNot} ${FileExists} "$0\keldro.exe"
     Delete "$0\uninstall.exe"
+    Delete "$0\uninstall.dat"
     RMDir "$0"
     Return
   ${EndIf}
@@ -114,6 +117,7 @@ Function .onInit
   SetShellVarContext all
   Call WaitForGame
   Call TrimFolder
+  Call KeepShortcuts
 FunctionEnd
 
 ; The folder as it is registered and used: no trailing backslash.
@@ -145,7 +149,10 @@ Section "Keldro" SecGame
   Call RemoveEarlier
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; uninstall.exe waits for the real uninstaller and ends with its exit code (see
+  ; uninstall-launcher.nsi); an NSIS uninstaller by itself would end at once.
+  WriteUninstaller "$INSTDIR\uninstall.dat"
+  File "/oname=uninstall.exe" "${LAUNCHER}"
 
   ; The shortcut starts in $OUTDIR, the program's folder, which exists; the game makes and enters
   ; the player's own folder itself.
@@ -173,13 +180,36 @@ Section /o "Desktop shortcut" SecDesktop
     "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
 SectionEnd
 
+; An upgrade keeps the desktop shortcut the player chose: ticked on the components page, and
+; made again after the earlier install's uninstaller removed it.
+Function KeepShortcuts
+  ${If} ${FileExists} "$DESKTOP\Keldro.lnk"
+    SectionSetFlags ${SecDesktop} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "The game, its default high-score table and its \
+Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\Keldro."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut on the desktop that starts the game."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
 ; Only what the installer put there goes; the players' folders are theirs.
 Section "Uninstall"
   Call un.WaitForGame
   Delete "$SMPROGRAMS\Keldro.lnk"
   Delete "$DESKTOP\Keldro.lnk"
   !include "${STAGE_LIST}"
+  Delete "$INSTDIR\uninstall.dat"
   Delete "$INSTDIR\uninstall.exe"
+  ; The launcher that waits for this uninstaller still runs: it leaves the folder now, and goes
+  ; at the next restart.
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    GetTempFileName $0
+    Delete $0
+    Rename "$INSTDIR\uninstall.exe" $0
+    Delete /REBOOTOK $0
+  ${EndIf}
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

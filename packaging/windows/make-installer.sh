@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
 # Makes the installer of a staged Windows folder with Debian's NSIS: the uninstaller's list of
-# exactly what is installed, then keldro.nsi. Used by scripts/package-windows, and by the
+# exactly what is installed, the launcher that waits for the uninstaller, then keldro.nsi. Used by scripts/package-windows, and by the
 # installer's test for an older version to upgrade from.
 #   make-installer.sh STAGE VERSION OUTFILE ICON [makensis option...]
 set -euo pipefail
@@ -16,5 +16,9 @@ list=$(dirname "$stage")/uninstall-$(basename "$stage").nsh
     (cd "$stage" && find . -mindepth 1 -type d | sort -r) |
         sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 } >"$list"
+# uninstall.exe, which waits for the uninstaller and ends with its exit code.
+launcher=$(dirname "$stage")/uninstall-$(basename "$stage").exe
+makensis -V2 -NOCD "$@" -DVERSION="$version" -DOUTFILE="$launcher" -DICON="$icon" \
+    "$here/uninstall-launcher.nsi"
 makensis -V2 -NOCD "$@" -DVERSION="$version" -DSTAGE="$stage" -DSTAGE_LIST="$list" \
-    -DOUTFILE="$outfile" -DICON="$icon" "$here/keldro.nsi"
+    -DLAUNCHER="$launcher" -DOUTFILE="$outfile" -DICON="$icon" "$here/keldro.nsi"

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Keldro developers
 # What Explorer and the installer read from keldro.exe, read back from the built program by
-# windres: the icon group MAINICON with six images, the process manifest, and a version resource
-# that names the project's version.
+# windres: the icon group MAINICON with six images, the process manifest asking for per-monitor
+# v2 DPI awareness, and a version resource that names the project's version.
 #   cmake -DWINDRES=... -DEXE=keldro.exe -DVERSION=1.0 -P exe_resources.cmake
 execute_process(COMMAND ${WINDRES} -i ${EXE} -O rc OUTPUT_VARIABLE rc RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -17,6 +17,17 @@ foreach(pattern "\n\"MAINICON\" 14 /\\* RT_GROUP_ICON \\*/" "\n1 24 /\\* RT_MANI
         "\n1 VERSIONINFO\n")
   if(NOT rc MATCHES "${pattern}")
     message(FATAL_ERROR "${EXE} lacks the resource ${pattern}")
+  endif()
+endforeach()
+# The process manifest as built in: aware of each screen's scale (per monitor, version 2), with
+# per-monitor awareness for a Windows that knows no version 2. windres doubles the quotes.
+string(REGEX MATCH "\n1 24 /\\* RT_MANIFEST \\*/\nBEGIN\n[^\n]*(\n  \"[^\n]*)*" manifest "${rc}")
+foreach(line
+        "<dpiAwareness xmlns=\"\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\"\">PerMonitorV2</dpiAwareness>"
+        "<dpiAware xmlns=\"\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\"\">true/pm</dpiAware>")
+  string(FIND "${manifest}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manifest built into ${EXE} lacks: ${line}")
   endif()
 endforeach()
 string(REPLACE "." ";" parts "${VERSION}.0.0")

@@ -119,8 +119,15 @@ win "$setup" /S >/dev/null
 status=$?
 [ "$status" -eq 2 ] || fail "an upgrade with the game running ended with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an upgrade with the game running changed the program's files"
-# _?= runs the uninstaller in place, so that its exit code is its own. It takes the rest of the
-# command line as it stands, unquoted, which only a batch file passes on unchanged.
+# The quiet uninstall as the README and the Apps entry give it waits for the uninstaller and
+# ends with its exit code.
+win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "the quiet uninstall with the game running ended with $status, expected 2"
+[ "$(sums)" = "$before" ] || fail "the quiet uninstall with the game running changed the program's files"
+# As an earlier installer calls it: _?= names the folder (an uninstaller of NSIS's own then runs
+# in place). It takes the rest of the command line as it stands, unquoted, which only a batch
+# file passes on unchanged.
 printf '@"C:\\Program Files\\Keldro\\uninstall.exe" /S _?=C:\\Program Files\\Keldro\r\n@exit /b %%errorlevel%%\r\n' \
     >"$WINEPREFIX/drive_c/uninstall-in-place.bat"
 win cmd /c 'C:\uninstall-in-place.bat' >/dev/null
@@ -192,14 +199,18 @@ wait "$installer"
 status=$?
 [ "$status" -eq 2 ] || fail "Cancel ended the installer with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an installer cancelled for the running game changed files"
-# The uninstaller runs on from a copy of itself at once; its window leads to the copy's end.
-win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+# The uninstaller runs from a copy, which uninstall.exe waits for; the copy's window leads to it.
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null &
+launcher=$!
 box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
 watch_exit "$uninstall_title"
 press "$box" Escape
 wait "$watcher" || fail "the uninstaller's end was not seen"
 status=$(tail -n 1 "$work/exit" | tr -d '\r')
 [ "$status" = 2 ] || fail "Cancel ended the uninstaller with $status, expected 2"
+wait "$launcher"
+status=$?
+[ "$status" -eq 2 ] || fail "uninstall.exe, the uninstaller cancelled, ended with $status, expected 2"
 [ "$(sums)" = "$before" ] || fail "an uninstaller cancelled for the running game changed files"
 [ -f "$entry" ] || fail "a cancelled uninstaller removed the Start-menu entry"
 [ "$(registered_version)" = "$version" ] || fail "a cancelled uninstaller unregistered Keldro"
@@ -324,13 +335,46 @@ expected=$(printf "$table"'\r\n' | od -An -tx1)
 [ ! -e "$folder/hi.tmp" ] || fail "hi.tmp left behind"
 
 # The game still runs: the installer asks to close it; once it is closed, Retry goes on to the
-# wizard, whose default buttons install.
+# wizard, whose default buttons install. The desktop shortcut the player chose stays ticked.
+mkdir -p "$(dirname "$desktop")" && cp "$entry" "$desktop"
 win "$setup" >/dev/null &
 installer=$!
 box=$(close_box "$setup_title") || fail "no box '$setup_title' asks to close the game"
 windows_says close Keldro || fail "the game's window did not close"
 sleep 1  # the process, and its mutex, end after the window
 press "$box" r
+# Past the licence, the components page describes each component as the keys reach it.
+wizard=""
+for _ in $(seq 60); do
+    for id in $(xdotool search --onlyvisible --name "^$setup_title" 2>/dev/null); do
+        # Not the box that asked to close the game, which bears the same title.
+        eval "$(xdotool getwindowgeometry --shell --prefix WIZ_ "$id" 2>/dev/null)" &&
+            [ "$WIZ_HEIGHT" -ge 150 ] && wizard=$id
+    done
+    [ -n "$wizard" ] && break
+    sleep 0.5
+done
+[ -n "$wizard" ] || fail "no wizard after Retry"
+id=$wizard
+eval "$(xdotool getwindowgeometry --shell --prefix WIZ_ "$id")"
+sleep 1
+xdotool mousemove $((WIZ_X + WIZ_WIDTH * 359 / 497)) $((WIZ_Y + WIZ_HEIGHT * 338 / 361)) click 1
+: >"$work/pages"
+for _ in $(seq 20); do
+    sleep 0.5
+    windows_says texts "$(xdotool getwindowname "$id")" >"$work/texts"
+    grep -qx 'Select components to install:' "$work/texts" && break
+done
+grep -qx 'Select components to install:' "$work/texts" || fail "no components page after the licence"
+for key in Down Up; do
+    xdotool key "$key"
+    sleep 0.5
+    windows_says texts "$(xdotool getwindowname "$id")" >>"$work/pages"
+done
+for description in "A shortcut on the desktop that starts the game." \
+    "The game, its default high-score table and its Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\\Keldro."; do
+    grep -qxF "$description" "$work/pages" || fail "the components page never described: $description"
+done
 : >"$work/fields"
 click_through "$setup_title" "$installer" || fail "the upgrade's wizard did not finish"
 # The folder field shows the folder as it is registered, with no backslash added at its end.
@@ -343,6 +387,8 @@ status=$?
     fail "the upgrade after Retry left other files than one install's"
 [ "$(sums)" = "$before" ] || fail "the upgrade after Retry installed other files"
 [ "$(registered_version)" = "$version" ] || fail "the upgrade after Retry registered no version"
+[ -f "$desktop" ] || fail "the upgrade after Retry removed the desktop shortcut the player had"
+rm -f "$desktop"
 # "Run Keldro" is ticked on the finish page.
 find_window Keldro >/dev/null || fail "Finish, with Run Keldro ticked, started no game"
 [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
@@ -365,7 +411,11 @@ win "$setup" /S >/dev/null || fail "the upgrade failed"
 [ "$(win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
     grep -ci keldro)" -eq 1 ] || fail "the upgrade left more than one uninstall entry"
 [ -f "$entry" ] || fail "the upgrade left no Start-menu entry"
-[ ! -e "$desktop" ] || fail "the silent upgrade, with no desktop shortcut chosen, left one"
+[ -f "$desktop" ] || fail "the silent upgrade removed the desktop shortcut the player had"
+strings -el "$desktop" | grep -q 'player-folder' || fail "the kept desktop shortcut starts no game"
+rm -f "$desktop"
+win "$setup" /S >/dev/null || fail "the upgrade without a desktop shortcut failed"
+[ ! -e "$desktop" ] || fail "the silent upgrade, with no desktop shortcut chosen, made one"
 [ "$(od -An -tx1 "$folder/hi.txt")" = "$expected" ] || fail "the upgrade changed the player's table"
 
 # At 150 % (144 DPI) the window opens inside the free area, the board scaled evenly to fill its
@@ -386,10 +436,10 @@ board() {  # the window as Windows places it, and the board in its client area, 
     WIDTH=$((client_right - X))
     HEIGHT=$((client_bottom - Y))
     whole="$left,$top to $right,$bottom"
-    # The title bar, the side borders and the client area; the bottom border is a resize edge,
-    # which Windows 10 and 11 draw invisible.
+    # The whole window, its resize borders too, which Windows 10 and 11 draw invisible and
+    # Wine draws.
     inside=$((left >= free_left && top >= free_top && right <= free_right &&
-        client_bottom <= free_bottom))
+        bottom <= free_bottom))
     import -window root -depth 8 "$work/shot.ppm" 2>/dev/null || fail "no screenshot"
     read -r scale left top lgap rgap < <(python3 -B "$here/../e2e/board_pixels.py" \
         "$work/shot.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT") || fail "the board is not where it should be"
@@ -438,13 +488,18 @@ cp "$work/shot.ppm" "${KELDRO_SHOT_MAX:-$work/maximised.ppm}"
 sleep 0.5
 win reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null
 
-uninstalled() {  # how -> everything gone but the player's table
-    # The uninstaller runs on from a copy of itself; wait for it to finish.
-    for _ in $(seq 100); do
-        [ -e "$program" ] || break
-        sleep 0.2
-    done
-    [ ! -e "$program" ] || fail "$1, Program Files\\Keldro is still there: $(ls "$program")"
+uninstalled() {  # how -> everything gone but the player's table, once uninstall.exe has ended
+    if [ -e "$program" ]; then
+        # Windows lets the uninstaller move the running uninstall.exe out of the folder; Wine
+        # does not, and it goes with the folder at the next restart.
+        [ "$(ls -A "$program")" = uninstall.exe ] ||
+            fail "$1, Program Files\\Keldro is still there: $(ls "$program")"
+        win reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+            /v PendingFileRenameOperations | grep -qF 'Keldro\uninstall.exe' ||
+            fail "$1, uninstall.exe is left behind and not removed at the next restart"
+        win reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+            /v PendingFileRenameOperations /f >/dev/null
+    fi
     [ ! -e "$entry" ] || fail "$1, the Start-menu entry is still there"
     win reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Keldro' >/dev/null &&
         fail "$1, the uninstaller is still registered"
@@ -452,6 +507,8 @@ uninstalled() {  # how -> everything gone but the player's table
 }
 echo "Uninstalling silently"
 win "C:\\Program Files\\Keldro\\uninstall.exe" /S >/dev/null
+status=$?
+[ "$status" -eq 0 ] || fail "the quiet uninstall ended with $status"
 uninstalled "uninstalled silently"
 
 # Installed again, with the game running: the uninstaller asks to close it; once it is closed,
@@ -459,7 +516,8 @@ uninstalled "uninstalled silently"
 win "$setup" /S >/dev/null || fail "the second install failed"
 start_entry
 find_window Keldro >/dev/null || fail "the game did not start after the second install"
-win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null
+win "C:\\Program Files\\Keldro\\uninstall.exe" >/dev/null &
+launcher=$!
 box=$(close_box "$uninstall_title") || fail "no box '$uninstall_title' asks to close the game"
 watch_exit "$uninstall_title"
 windows_says close Keldro || fail "the game's window did not close"
@@ -468,6 +526,9 @@ press "$box" r
 click_through "$uninstall_title" "$watcher" || fail "the uninstaller's wizard did not finish"
 status=$(tail -n 1 "$work/exit" | tr -d '\r')
 [ "$status" = 0 ] || fail "the uninstaller after Retry ended with $status"
+wait "$launcher"
+status=$?
+[ "$status" -eq 0 ] || fail "uninstall.exe after Retry ended with $status"
 uninstalled "uninstalled by Retry"
 echo "PASS: installed, a whole game played from the Start menu, a UTF-16 table saved as UTF-8;" \
     "upgrades and uninstalls wait for the game; the window fits, grows and maximises at 144 DPI"

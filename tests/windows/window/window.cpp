@@ -16,6 +16,7 @@
 //                               leads to
 //   window.exe field TITLE      prints the text of its first edit field, as the player reads it
 //                               (nothing when it has none)
+//   window.exe texts TITLE      prints the text of each of its shown controls, a line each
 #include <windows.h>
 
 #include <cstdio>
@@ -83,6 +84,33 @@ int Field(HWND window) {
     return 0;
 }
 
+int Texts(HWND window) {
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM) -> BOOL {
+            if (!IsWindowVisible(child)) {
+                return TRUE;
+            }
+            wchar_t text[2048] = {};
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(child, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text),
+                                SMTO_ABORTIFHUNG, 5000, &length);
+            if (text[0] != 0) {
+                char utf8[8192] = {};
+                WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+                for (char* c = utf8; *c; ++c) {
+                    if (*c == '\r' || *c == '\n') {
+                        *c = ' ';
+                    }
+                }
+                std::printf("%s\n", utf8);
+            }
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
 // Waits up to 10 s for the window to reach the state asked for.
 bool Await(HWND window, bool (*done)(HWND)) {
     for (int i = 0; i < 100; ++i) {
@@ -97,7 +125,7 @@ bool Await(HWND window, bool (*done)(HWND)) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fputs("usage: window.exe geometry|maximize|close|exit-code|field TITLE\n", stderr);
+        std::fputs("usage: window.exe geometry|maximize|close|exit-code|field|texts TITLE\n", stderr);
         return 2;
     }
     SetProcessDPIAware();
@@ -128,6 +156,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (std::wcscmp(command, L"field") == 0) {
         return Field(window);
+    }
+    if (std::wcscmp(command, L"texts") == 0) {
+        return Texts(window);
     }
     if (std::wcscmp(command, L"exit-code") == 0) {
         DWORD id = 0;
