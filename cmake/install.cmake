@@ -46,6 +46,10 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/keldro.desktop.in
                ${PROJECT_BINARY_DIR}/keldro.desktop @ONLY)
 
 install(TARGETS keldro RUNTIME DESTINATION ${KELDRO_INSTALL_PROGRAMDIR})
+# The sounds' module, found beside the program.
+if(TARGET keldro_sound)
+  install(TARGETS keldro_sound LIBRARY DESTINATION ${KELDRO_INSTALL_PROGRAMDIR})
+endif()
 install(PROGRAMS ${PROJECT_BINARY_DIR}/keldro-launcher
         DESTINATION ${KELDRO_INSTALL_BINDIR} RENAME keldro)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/hi.txt DESTINATION ${KELDRO_INSTALL_DATADIR})

@@ -21,6 +21,7 @@
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/board_layout.h"
 #include "mainwindow/board_scale.h"
+#include "mainwindow/drop_sounds.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/rtl.h"
@@ -111,6 +112,9 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     Accessible = std::make_unique<AccessibleBoard>(game_, std::move(pieces));
     game_.Subscribe(*Accessible);
     playerListeners_.push_back(Accessible.get());
+    Sounds = std::make_unique<DropSounds>();
+    ui_.mSettingsSounds->setChecked(Sounds->On());
+    game_.Subscribe(*Sounds);
     AddHintAndDemo();
 }
 
@@ -284,6 +288,7 @@ void TfKeldro::ConnectHandlers() {
     ConnectGuarded(ui_.mSettingsTime2, &QAction::triggered, this, &TfKeldro::mSettingsTime2Click);
     ConnectGuarded(ui_.mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
     ConnectGuarded(ui_.mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
+    ConnectGuarded(ui_.mSettingsSounds, &QAction::triggered, this, &TfKeldro::mSettingsSoundsClick);
     ConnectGuarded(ui_.mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
     ui_.mHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
     ConnectGuarded(ui_.mHelpKeys, &QAction::triggered, this, &TfKeldro::mHelpKeysClick);

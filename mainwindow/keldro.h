@@ -18,6 +18,7 @@
 
 class AccessibleBoard;
 class BoardScale;
+class DropSounds;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,8 @@ public:
     void mSettingsTime2Click(QObject* Sender);
     void mSettingsTime4Click(QObject* Sender);
     void mSettingsHiClick(QObject* Sender);
+    // Settings > Sounds turns the sounds on and off (mainwindow/keldro_controls.cpp).
+    void mSettingsSoundsClick(QObject* Sender);
     void btStartClick(QObject* Sender);
 
     // The name box: mainwindow/keldro_name.cpp.
@@ -119,6 +122,9 @@ private:
     // What the board tells a screen reader (mainwindow/accessible_board.cpp): a listener of the
     // game and of the player's session, subscribed once the window is built.
     std::unique_ptr<AccessibleBoard> Accessible;
+    // The sounds that answer the game's drops (mainwindow/drop_sounds.cpp): a listener of the
+    // game.
+    std::unique_ptr<DropSounds> Sounds;
 
     // The board's height the window is sized for until it is first shown: only then is the menu
     // bar's own height known.

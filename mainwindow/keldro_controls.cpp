@@ -7,6 +7,7 @@
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/drop_sounds.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
@@ -45,6 +46,10 @@ void TfKeldro::mSettingsTime2Click(QObject*) {
 }
 void TfKeldro::mSettingsTime4Click(QObject*) {
     SetInterval(4000);
+}
+
+void TfKeldro::mSettingsSoundsClick(QObject*) {
+    Sounds->SetOn(ui_.mSettingsSounds->isChecked());
 }
 
 void TfKeldro::PauseForScreenReader() {

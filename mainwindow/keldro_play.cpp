@@ -3,6 +3,7 @@
 
 #include "highscores/highscore_file.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/drop_sounds.h"
 #include "mainwindow/keldro.h"
 #include "platform/dialogs.h"
 #include "platform/rtl.h"

@@ -6,9 +6,10 @@
 # tests/setup checks the lists against debian/control.
 
 # What building and starting the game needs; installed without what these only recommend, so
-# Qt's platform plug-ins (a recommendation of Qt's GUI library) are named here.
-GAME_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
-               fonts-dejavu-core)
+# Qt's platform plug-ins (a recommendation of Qt's GUI library) are named here. Qt Multimedia
+# plays the sounds.
+GAME_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+               qt6-qpa-plugins fonts-dejavu-core)
 # The whole suite on top of the game's: GoogleTest, a virtual display and the
 # tools that drive it, the accessibility bus, clang for the sanitizers and libFuzzer, mingw,
 # Wine and its fonts, NSIS, zip and Ninja for the Windows build, Debian's packaging tools,

@@ -152,6 +152,7 @@ actual=$(awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}' "$out/contents.txt" | s
 expected=$(sort <<EOF
 /usr/games/keldro
 /usr/lib/games/keldro/keldro
+/usr/lib/games/keldro/keldro-sound.so
 /usr/share/games/keldro/hi.txt
 /usr/share/applications/keldro.desktop
 /usr/share/metainfo/io.github.keldro.Keldro.metainfo.xml

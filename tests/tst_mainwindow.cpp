@@ -388,7 +388,7 @@ void MainWindowTest::menu() {
     }
     QCOMPARE(captions(Form(w).mMenu), QStringList({"Game", "Settings", "Help"}));
     QCOMPARE(captions(Form(w).mGame), QStringList({"New", "Demo", "Exit"}));
-    QCOMPARE(captions(Form(w).mSettings), QStringList({"Time interval", "Highscores ..."}));
+    QCOMPARE(captions(Form(w).mSettings), QStringList({"Time interval", "Highscores ...", "Sounds"}));
     QCOMPARE(captions(Form(w).mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
     QCOMPARE(captions(Form(w).mHelp), QStringList({"Hint", "Keys", "About"}));
     QVERIFY(Form(w).mSettingsTime1->isCheckable() && Form(w).mSettingsTime1->actionGroup() == nullptr);

@@ -43,6 +43,7 @@ app_id=io.github.keldro.Keldro
 installed_files() {
     echo "$bindir/keldro"
     echo "$programdir/keldro"
+    echo "$programdir/keldro-sound.so"
     echo "$datadir/hi.txt"
     echo share/applications/keldro.desktop
     echo share/metainfo/$app_id.metainfo.xml

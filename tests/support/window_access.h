@@ -16,6 +16,7 @@
 class AccessibleBoard;
 class QAction;
 class BoardScale;
+class DropSounds;
 class QLabel;
 class QLineEdit;
 class TShape;
@@ -38,6 +39,7 @@ struct TfKeldroParts {
     TShape*& shHint;
     int& HintColumn;
     bool& DemoPlays;
+    std::unique_ptr<DropSounds>& Sounds;
 };
 
 struct TfKeldroTestAccess {
@@ -45,7 +47,7 @@ struct TfKeldroTestAccess {
     static TfKeldroParts Parts(TfKeldro& w) {
         return {w.tiKeldro,  w.Blibs,      w.BlibLabels, w.ColumnFrames, w.Arrows,
                 w.BustBars, w.TotalEdits, w.Scale,      w.Accessible,   w.mHelpHint,
-                w.mGameDemo, w.shHint,    w.HintColumn, w.DemoPlays};
+                w.mGameDemo, w.shHint,    w.HintColumn, w.DemoPlays,    w.Sounds};
     }
     static TGame& Game(TfKeldro& w) { return w.game_; }
     static TPlayerSession& Session(TfKeldro& w) { return w.session_; }
