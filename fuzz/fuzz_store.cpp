@@ -169,18 +169,15 @@ std::vector<std::string> Split(const std::string& file) {
     const std::string bytes = utf16 ? Utf16AsUtf8(file) : file;
     std::vector<std::string> lines;
     std::size_t start = !utf16 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // LF, CR LF and a lone CR each end a line.
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        const std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) {
             lines.push_back(bytes.substr(start));
             break;
         }
-        std::size_t stop = end;
-        if (stop > start && bytes[stop - 1] == '\r') {
-            --stop;
-        }
-        lines.push_back(bytes.substr(start, stop - start));
-        start = end + 1;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -625,7 +622,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const rtl::InOutError& e) {
             Fail("reading a healthy hi.txt failed", e.what());
         }
-        CHECK(lines == Split(input), "the file's lines are not split at LF and CR LF");
+        CHECK(lines == Split(input), "the file's lines are not split at LF, CR LF and CR");
         for (const std::string& raw : lines) {
             CheckParse(raw);
         }
