@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+// The window made: its construction and its listeners subscribed, then its size and place on the
+// screen as it is first shown, which share the layout's size and place; and the Help menu's
+// boxes. The fit to the screen's free area and to the frame a system gives the window is most of
+// its length past 300 lines.
 #include "mainwindow/keldro.h"
 
 #include <QGuiApplication>
