@@ -414,13 +414,13 @@ void OwnPrivateGroup(const fs::path& root, uid_t her, uid_t him) {
     const struct {
         const char* label;
         const char* group;   // the line of her group in the group file
-        const char* hisGid;  // his primary group
+        bool hisIsHers;      // his primary group is her group
         bool follows;
     } cases[] = {
-        {"her user-private group", "kelda:x:%1$u:\n", "%2$u", true},
-        {"her group with him as a member", "kelda:x:%1$u:keldo\n", "%2$u", false},
-        {"her group named otherwise", "players:x:%1$u:\n", "%2$u", false},
-        {"her group his primary group too", "kelda:x:%1$u:\n", "%1$u", false},
+        {"her user-private group", "kelda:x:%u:\n", false, true},
+        {"her group with him as a member", "kelda:x:%u:keldo\n", false, false},
+        {"her group named otherwise", "players:x:%u:\n", false, false},
+        {"her group his primary group too", "kelda:x:%u:\n", true, false},
     };
     const fs::path home = root / "upg-home";
     fs::create_directory(home);
@@ -437,7 +437,7 @@ void OwnPrivateGroup(const fs::path& root, uid_t her, uid_t him) {
         WriteBytes(home / "synced" / "table.txt", kTable);
         Own(home / "synced" / "table.txt", her, her);
         char passwd[512], group[256], hisGid[32];
-        std::snprintf(hisGid, sizeof hisGid, c.hisGid, unsigned(her), unsigned(him));
+        std::snprintf(hisGid, sizeof hisGid, "%u", unsigned(c.hisIsHers ? her : him));
         std::snprintf(passwd, sizeof passwd,
                       "root:x:0:0:root:/root:/bin/sh\nkelda:x:%u:%u::%s:/bin/sh\n"
                       "keldo:x:%u:%s::/:/bin/sh\n",
