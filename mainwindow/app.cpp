@@ -2,12 +2,16 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/app.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "build_info.h"
 #include "mainwindow/keldro.h"
@@ -19,6 +23,54 @@ void CreateWindows() {
 void DestroyWindows() {
     delete fKeldro;  // and the high-score dialog with it, if it was made
     fKeldro = nullptr;
+}
+
+void KeepGlyphsWhole() {
+#ifdef Q_OS_WIN
+    // At a scale other than 1, Qt's GDI engine draws each glyph through a world transform into a
+    // bitmap exactly as wide as GDI says the glyph is, with no margin when the glyph is smoothed
+    // in grey, so a glyph that GDI draws a pixel further left loses its first stroke ("B" becomes
+    // "3", "OK" a mirrored "K"). Its ClearType glyphs have a margin of two pixels; asking for them
+    // on every font gives whole text whether or not the player's system smooths with ClearType,
+    // and changes nothing where it does, as Windows does by default. The fonts the system names
+    // for message boxes, menus and the like are the application's per kind of widget, so each
+    // is asked separately.
+    static const char* const kinds[] = {"QAbstractItemView",
+                                        "QCheckBox",
+                                        "QComboMenuItem",
+                                        "QDockWidgetTitle",
+                                        "QHeaderView",
+                                        "QLabel",
+                                        "QListBox",
+                                        "QListView",
+                                        "QMdiSubWindowTitleBar",
+                                        "QMenu",
+                                        "QMenuBar",
+                                        "QMenuItem",
+                                        "QMessageBox",
+                                        "QPushButton",
+                                        "QRadioButton",
+                                        "QStatusBar",
+                                        "QTipLabel",
+                                        "QTitleBar",
+                                        "QToolButton"};
+    // The common font is set first: setting it forgets the fonts of each kind.
+    const QFont common = QApplication::font();
+    std::vector<std::pair<const char*, QFont>> own;
+    for (const char* kind : kinds) {
+        // A kind that has no font of its own keeps following the common one.
+        if (QApplication::font(kind) != common) {
+            own.emplace_back(kind, QApplication::font(kind));
+        }
+    }
+    QFont font = common;
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QApplication::setFont(font);
+    for (auto& [kind, kindFont] : own) {
+        kindFont.setStyleStrategy(QFont::PreferAntialias);
+        QApplication::setFont(kindFont, kind);
+    }
+#endif
 }
 
 namespace {

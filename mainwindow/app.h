@@ -11,6 +11,10 @@ void CreateWindows();
 // Destroys it and the high-score dialog, if that was made; the reference becomes null.
 void DestroyWindows();
 
+// On Windows, has every font draw its glyphs with room around them; see app.cpp. Called once,
+// after the application exists and before any window.
+void KeepGlyphsWhole();
+
 // The window icon: offered at 16, 32 and 48 logical pixels, each drawn from the program's own
 // images at the screen's density, so a scale of 2 gets 32, 64 and 96 device pixels. An image is
 // decoded only when a size is asked for, which keeps the large ones out of a normal start.

@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    KeepGlyphsWhole();
 #ifdef Q_OS_WIN
     // Held until the process ends, so that the installer and the uninstaller can tell the game
     // runs and ask the player to close it before they replace or remove its files.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -51,6 +52,12 @@ MsgButton ShowRealBox(const MessageRequest& request) {
     QMessageBox box(IconOf(request.kind), request.caption, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // At 125 % the text's left edge may fall between two screen pixels, and the label's clip,
+    // rounded the other way, cuts the first stroke of each line ("F6" reads "=6"). A little room
+    // on that side keeps it whole.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setIndent(2);
+    }
     for (const auto& b : kButtons) {
         if (request.buttons & b.ours) {
             QPushButton* button = box.addButton(b.qt);

@@ -16,7 +16,8 @@ GAME_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
 # debootstrap for a fresh machine, Orca and a window manager for the screen reader's game,
 # espeak-ng, which times what the game says, speech-dispatcher with its espeak-ng module and
 # PulseAudio's null sink, through which Orca speaks in the game played by ear, strace and acl
-# for the score file's injected faults and access lists, and Python, which reads the results;
+# for the score file's injected faults and access lists, Python, which reads the results, and
+# tesseract, which reads the Windows game's texts back from the screen;
 # Noto Sans stands in for Windows' Segoe UI in the texts' fit.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick fonts-noto-core
                dbus-x11 at-spi2-core python3-pyatspi
@@ -24,7 +25,8 @@ TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick 
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine
                nsis zip unzip ninja-build
                debhelper lintian man-db debootstrap orca openbox espeak-ng python3 strace acl
-               speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils)
+               speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils
+               tesseract-ocr tesseract-ocr-eng)
 # Building the Debian package, before the build dependencies debian/control lists.
 PACKAGING_PACKAGES=(dpkg-dev debhelper)
 # The benchmarks on top of the game's.

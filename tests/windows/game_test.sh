@@ -21,7 +21,7 @@ windows_game_needs() {
     [ -n "$wineserver" ] || skip "wineserver not found beside $wine"
     for tool in "$@"; do
         command -v "$tool" >/dev/null ||
-            skip "$tool is missing (packages xvfb, xdotool, unzip, imagemagick, python3)"
+            skip "$tool is missing (packages xvfb, xdotool, unzip, imagemagick, python3, tesseract-ocr)"
     done
 }
 
