@@ -6,173 +6,11 @@
 #include <QWidget>
 #include <utility>
 
+#include "highscores/highscore_file.h"
 #include "platform/announcer.h"
 #include "platform/rtl.h"
 #include "platform/screen_reader.h"
 #include "platform/shape.h"
-
-namespace board_text {
-
-QString Column(int c, const QStringList& blibs, int total, int strikes) {
-    const QString content = strikes >= 3      ? QStringLiteral("closed")
-                            : blibs.isEmpty() ? QStringLiteral("empty")
-                                              : blibs.join(QStringLiteral(", "));
-    return QStringLiteral("Column %1: %2; total %3; strikes %4 of 3")
-        .arg(c + 1)
-        .arg(content)
-        .arg(total)
-        .arg(strikes);
-}
-
-QString StrikeBar(int c, int strikes) {
-    return QStringLiteral("Column %1 strikes: %2 of 3%3")
-        .arg(c + 1)
-        .arg(strikes)
-        .arg(strikes >= 3 ? QStringLiteral(", closed") : QString());
-}
-
-QString NextBlib(int number, int column) {
-    return column < 0 ? QStringLiteral("Next blib %1, not drawn yet").arg(number)
-                      : QStringLiteral("Next blib %1, to column %2").arg(number).arg(column + 1);
-}
-
-QString Marker(int column) {
-    return column < 0 ? QStringLiteral("Column marker")
-                      : QStringLiteral("Column marker over column %1").arg(column + 1);
-}
-
-QString HintStar(int c) {
-    return QStringLiteral("Hint: column %1").arg(c + 1);
-}
-
-QString Hint(int c) {
-    return QStringLiteral("hint, column %1").arg(c + 1);
-}
-
-QString Arrow(int c) {
-    return QStringLiteral("Drop into column %1").arg(c + 1);
-}
-
-QString ArrowDescription(int c) {
-    return QStringLiteral("Drops the next blib into column %1 at once; key %1 does the same")
-        .arg(c + 1);
-}
-
-QString Blib(int number) {
-    return QStringLiteral("Blib %1").arg(number);
-}
-
-QString BlibPlace(int c, int k) {
-    return QStringLiteral("Column %1, place %2 from the bottom").arg(c + 1).arg(k);
-}
-
-QString Draw(int value, int column) {
-    return QStringLiteral("%1 to %2").arg(value).arg(column + 1);
-}
-
-QString DropResult(int c, const DropOutcome& drop, int score) {
-    if (drop.closed) {
-        return QStringLiteral("Column %1 closed").arg(c + 1);
-    }
-    if (drop.scored) {
-        return QStringLiteral("Point in column %1, score %2").arg(c + 1).arg(score);
-    }
-    if (drop.emptied) {
-        return QStringLiteral("Strike %1 in column %2").arg(drop.strikes).arg(c + 1);
-    }
-    return {};
-}
-
-QString TooLate(int value, int column) {
-    return QStringLiteral("too late, %1 fell into %2").arg(value).arg(column + 1);
-}
-
-QString Keys() {
-    return QStringLiteral(
-        "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
-        "board, F1 all keys");
-}
-
-QString LongTurns(int seconds) {
-    return QStringLiteral(
-               "Turns of %1 seconds for a screen reader, Settings, Time interval "
-               "changes them. ")
-        .arg(seconds);
-}
-
-QString KeysHelp() {
-    return QStringLiteral(
-        "Space starts, pauses or resumes the game\r\n"
-        "1 to 4 drop the blib into that column\r\n"
-        "F6 says the blib and its column again\r\n"
-        "Ctrl+1 to Ctrl+4 say that column's total, blibs and strikes\r\n"
-        "F5 says each column's total and blibs, and the turn length\r\n"
-        "F2 goes to the name box\r\n"
-        "H gives a hint, the column the game would choose\r\n"
-        "D plays a demo, the game plays itself until a key or click\r\n"
-        "F1 shows these keys");
-}
-
-QString Player(const QString& name, std::int32_t best) {
-    return QStringLiteral("playing as %1, best %2").arg(name).arg(best);
-}
-
-QString StateName(State state) {
-    switch (state) {
-        case State::Running:
-            return QStringLiteral("Running");
-        case State::Paused:
-            return QStringLiteral("Paused");
-        case State::SetUp:
-            break;
-    }
-    return QStringLiteral("New game");
-}
-
-QString GameOver(std::int32_t score, const QString& best) {
-    std::int32_t value = 0;
-    const bool number = rtl::TryStrToInt(best.toStdString(), value);
-    return number && score > value ? QStringLiteral("Game over, score %1, a new best").arg(score)
-                                   : QStringLiteral("Game over, score %1, best %2").arg(score).arg(best);
-}
-
-QString WhatNext() {
-    return QStringLiteral("For a new game, Game, New, or Control N");
-}
-
-QString NameBox(const QString& name) {
-    return QStringLiteral("Name box, %1").arg(name);
-}
-
-QString ColumnState(int c, int total, int count, int strikes) {
-    return strikes >= 3 ? QStringLiteral("column %1 closed").arg(c + 1)
-                        : QStringLiteral("column %1, total %2, %3 %4, strikes %5")
-                              .arg(c + 1)
-                              .arg(total)
-                              .arg(count)
-                              .arg(count == 1 ? QStringLiteral("blib") : QStringLiteral("blibs"))
-                              .arg(strikes);
-}
-
-// Said in under 6 seconds at a screen reader's usual rate: the totals, the blib counts the
-// five-blib rule needs, and the turn length. The strikes and the score are told as they change,
-// and by the column keys.
-QString Board(const QStringList& columns, std::int32_t interval) {
-    const int seconds = interval / 1000;
-    return QStringLiteral("%1, %2 %3")
-        .arg(columns.join(QStringLiteral(", ")))
-        .arg(seconds)
-        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
-}
-
-QString BoardColumn(int total, int count, int strikes) {
-    if (strikes >= 3) {
-        return QStringLiteral("closed");
-    }
-    return count == 0 ? QStringLiteral("empty") : QStringLiteral("%1 in %2").arg(total).arg(count);
-}
-
-}  // namespace board_text
 
 namespace {
 
@@ -247,7 +85,7 @@ void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
 
 // The star shows the column the blib on display goes to, from the first draw on.
 int AccessibleBoard::MarkedColumn() const {
-    return game_.MarkerShown ? game_.MarkerColumn : -1;
+    return game_.MarkerShown() ? game_.MarkerColumn() : -1;
 }
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
@@ -260,24 +98,24 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
     QStringList blibs;
     for (int k = 0; k < kSlotsPerColumn; ++k) {
         if (game_.Shows(c, k)) {
-            blibs << QString::number(game_.Blibs[c][k]);
+            blibs << QString::number(game_.Blibs()[c][k]);
         }
     }
-    return board_text::Column(c, blibs, game_.Columns[c].Total, game_.Strikes[c]);
+    return board_text::Column(c, blibs, game_.Columns()[c].Total, game_.Strikes()[c]);
 }
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kBarColours;
     }
-    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes[c]) : QString();
+    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes()[c]) : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return kNextBlibRule;
     }
-    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue, MarkedColumn())
+    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue(), MarkedColumn())
                                   : QString();
 }
 
@@ -293,7 +131,7 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     }
     switch (t) {
         case QAccessible::Name:
-            return board_text::Blib(game_.Blibs[c][k]);
+            return board_text::Blib(game_.Blibs()[c][k]);
         case QAccessible::Description:
             return board_text::BlibPlace(c, k + 1);
         default:
@@ -320,11 +158,11 @@ void AccessibleBoard::Introduce() {
         return;
     }
     introduced_ = true;
-    const bool fresh = game_.Phase == TPhase::SetUp && game_.Interval == 2000 && !played_;
+    const bool fresh = game_.Phase() == TPhase::SetUp && game_.Interval() == 2000 && !played_;
     intro_ = board_text::Keys();
     if (fresh) {
         pieces_.chooseLongTurns();
-        intro_ = board_text::LongTurns(game_.Interval / 1000) + intro_;
+        intro_ = board_text::LongTurns(game_.Interval() / 1000) + intro_;
     }
     if (pieces_.window->isActiveWindow()) {
         WindowActivated();
@@ -360,7 +198,7 @@ void AccessibleBoard::TellChanges() {
 
 // A game over is told as a game to set up: New game is what comes next.
 board_text::State AccessibleBoard::GameState() const {
-    switch (game_.Phase) {
+    switch (game_.Phase()) {
         case TPhase::Running:
             return board_text::State::Running;
         case TPhase::Paused:
@@ -388,7 +226,10 @@ void AccessibleBoard::TellHint(TShape* star, std::function<int()> column) {
     });
 }
 
-void AccessibleBoard::SayHint(int c) {
+// The star's text changed; the column is said as asked for, to the screen reader only, as the
+// keys' answers are.
+void AccessibleBoard::OnHint(int c) {
+    TellChanges();
     if (QAccessible::isActive()) {
         Say(board_text::Hint(c));
     }
@@ -398,11 +239,34 @@ QString AccessibleBoard::LastSaid() const {
     return announcer_ == nullptr ? QString() : announcer_->text();
 }
 
-void AccessibleBoard::Drawn() {
+void AccessibleBoard::OnNewGame() {
+    TellChanges();
+    StateChanged();
+}
+
+void AccessibleBoard::OnPhase() {
+    StateChanged();
+}
+
+void AccessibleBoard::OnMarker() {
+    TellChanges();
+}
+
+void AccessibleBoard::OnDrop(const TDrop& drop) {
+    TellChanges();
+    Dropped(drop);
+}
+
+// A draw with no column left ends the game at once: nothing to tell.
+void AccessibleBoard::OnDraw() {
+    if (!game_.ClockRuns()) {
+        return;
+    }
+    TellChanges();
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString draw = board_text::Draw(game_.NextValue, game_.NextColumn);
+    const QString draw = board_text::Draw(game_.NextValue(), game_.NextColumn());
     // The number first: the player acts on it.
     Say(held_.isEmpty() ? draw : draw + kBetween + held_);
 }
@@ -411,7 +275,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score);
+    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score());
     if (result.isEmpty()) {
         return;
     }
@@ -442,15 +306,15 @@ void AccessibleBoard::StateChanged() {
     }
 }
 
-void AccessibleBoard::GameOver(std::int32_t score, const QString& best) {
+void AccessibleBoard::OnGameOverShown(std::int32_t score, const std::string& best) {
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString over = board_text::GameOver(score, best);
+    const QString over = board_text::GameOver(score, FromBytes(best));
     held_ = held_.isEmpty() ? over : held_ + kBetween + over;
 }
 
-void AccessibleBoard::GameOverClosed() {
+void AccessibleBoard::OnGameOverClosed() {
     if (!ScreenReaderRuns()) {
         return;
     }
@@ -490,10 +354,10 @@ void AccessibleBoard::SayWholeState() {
     }
     QStringList columns;
     for (int c = 0; c < kColumns; ++c) {
-        columns << board_text::BoardColumn(game_.Columns[c].Total, game_.Columns[c].Count,
-                                           game_.Strikes[c]);
+        columns << board_text::BoardColumn(game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                           game_.Strikes()[c]);
     }
-    Say(board_text::Board(columns, game_.Interval));
+    Say(board_text::Board(columns, game_.Interval()));
 }
 
 void AccessibleBoard::SayDraw() {
@@ -501,13 +365,13 @@ void AccessibleBoard::SayDraw() {
         return;
     }
     const int column = MarkedColumn();
-    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue, column));
+    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue(), column));
 }
 
 void AccessibleBoard::SayColumn(int c) {
     if (ScreenReaderRuns()) {
-        Say(board_text::ColumnState(c, game_.Columns[c].Total, game_.Columns[c].Count,
-                                    game_.Strikes[c]));
+        Say(board_text::ColumnState(c, game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                    game_.Strikes()[c]));
     }
 }
 
@@ -517,9 +381,9 @@ void AccessibleBoard::SayTooLate(int value, int column) {
     }
 }
 
-void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
+void AccessibleBoard::OnPlayerChosen(const std::string& name, std::int32_t best) {
     if (ScreenReaderRuns()) {
-        player_ = board_text::Player(name, best);
+        player_ = board_text::Player(FromBytes(name), best);
     }
 }
 
