@@ -23,6 +23,7 @@
 #include "highscores/highscores_dialog.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -96,7 +97,7 @@ double TimedOpening(PaintWatch& watch) {
     });
     watch.arm();
     clock.start();
-    fKeldro->mSettingsHi->trigger();
+    Form(*fKeldro).mSettingsHi->trigger();
     return elapsed;
 }
 

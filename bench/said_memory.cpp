@@ -16,6 +16,7 @@
 #include "mainwindow/accessible_board.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/announcer.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -58,19 +59,19 @@ int main(int argc, char** argv) {
     CreateWindows();
     TfKeldro& w = *fKeldro;
     w.show();
-    w.mSettingsTime1->trigger();
+    Form(w).mSettingsTime1->trigger();
     Randomize(1);  // the same draws in every run
-    w.btStartClick(w.btStart);
-    w.tiKeldro->stop();  // the ticks come from here only
+    w.btStartClick(Form(w).btStart);
+    Parts(w).tiKeldro->stop();  // the ticks come from here only
     QApplication::processEvents();
     long first = 0;
     int announcers = 0;
     for (int turn = 1; turn <= turns; ++turn) {
-        for (int tick = 0; tick < w.Game.Interval / 100; ++tick) {
-            w.tiKeldroTimer(w.tiKeldro);
+        for (int tick = 0; tick < w.Game().Interval() / 100; ++tick) {
+            w.tiKeldroTimer(Parts(w).tiKeldro);
             for (int c = 0; c < kColumns; ++c) {
-                if (w.Game.Strikes[c] == 2) {
-                    w.Game.Strikes[c] = 0;  // strikes are said; none closes
+                if (w.Game().Strikes()[c] == 2) {
+                    StateOf(w).Strikes[c] = 0;  // strikes are said; none closes
                 }
             }
             QApplication::processEvents();
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
             first = first == 0 ? kb : first;
             announcers = int(w.findChildren<TAnnouncer*>().size());
             std::printf("turn %4d: resident %ld kB (%+ld kB since turn 100), last said \"%s\"\n",
-                        turn, kb, kb - first, qPrintable(w.Accessible->LastSaid()));
+                        turn, kb, kb - first, qPrintable(Parts(w).Accessible->LastSaid()));
         }
     }
     std::printf("announcement nodes: %d\n", announcers);

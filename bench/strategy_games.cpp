@@ -37,9 +37,9 @@ void Play(std::uint32_t seed, const Player& player, Played& played) {
     TGame game;
     game.NewGame();
     game.StartOrPause();
-    while (game.Phase != TPhase::Over) {
+    while (game.Phase() != TPhase::Over) {
         game.Tick();
-        if (game.Phase == TPhase::Over) {
+        if (game.Phase() == TPhase::Over) {
             break;
         }
         const auto start = Clock::now();
@@ -53,7 +53,7 @@ void Play(std::uint32_t seed, const Player& player, Played& played) {
         }
         ++played.moves;
     }
-    played.points += game.Score;
+    played.points += game.Score();
 }
 
 int Strategy(const TGame& game, std::mt19937&) {
@@ -64,7 +64,7 @@ int AtRandom(const TGame& game, std::mt19937& own) {
     int c;
     do {
         c = int(own() % kColumns);
-    } while (!game.Columns[c].Available);
+    } while (!game.Columns()[c].Available);
     return c;
 }
 
@@ -73,18 +73,18 @@ int Greedy(const TGame& game, std::mt19937&) {
     int fullest = -1;
     int first = -1;
     for (int c = 0; c < kColumns; ++c) {
-        if (!game.Columns[c].Available) {
+        if (!game.Columns()[c].Available) {
             continue;
         }
-        const int total = game.Columns[c].Total + game.NextValue;
+        const int total = game.Columns()[c].Total + game.NextValue();
         if (total == kTarget) {
             return c;
         }
         if (first < 0) {
             first = c;
         }
-        if (total < kTarget && game.Columns[c].Count < kSlotsPerColumn - 1 &&
-            (fullest < 0 || game.Columns[c].Total > game.Columns[fullest].Total)) {
+        if (total < kTarget && game.Columns()[c].Count < kSlotsPerColumn - 1 &&
+            (fullest < 0 || game.Columns()[c].Total > game.Columns()[fullest].Total)) {
             fullest = c;
         }
     }

@@ -36,6 +36,7 @@
 #include "highscores/highscores_dialog.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
 
         WriteTable(Table(Shape(shape), n, true));
         clock.restart();
-        Guarded([] { fKeldro->ShowStoredTable(StoreHighscoreGrid(fKeldro->TypedName())); });
+        Guarded([] { ShowStoredTable(*fKeldro, StoreHighscoreGrid(TypedName(*fKeldro))); });
         store = double(clock.nsecsElapsed()) / 1e6;
     }
     const std::size_t lines = std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) - 1;

@@ -14,6 +14,7 @@
 #include "bench/bench_common.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 
@@ -43,12 +44,12 @@ int main(int argc, char** argv) {
     TfKeldro& w = *fKeldro;
     w.show();
     Randomize(1);  // the same draws in every run
-    w.btStartClick(w.btStart);
-    w.tiKeldro->stop();  // the ticks come from here only, however slowly the process runs
+    w.btStartClick(Form(w).btStart);
+    Parts(w).tiKeldro->stop();  // the ticks come from here only, however slowly the process runs
     QApplication::processEvents();
     for (int i = 0; i < n; ++i) {
-        w.tiKeldroTimer(w.tiKeldro);
-        w.Game.Strikes.fill(0);  // no column closes
+        w.tiKeldroTimer(Parts(w).tiKeldro);
+        StateOf(w).Strikes.fill(0);  // no column closes
         QApplication::processEvents();
     }
     DestroyWindows();

@@ -14,6 +14,7 @@
 #include "bench/bench_common.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "tests/support/window_access.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     CreateWindows();
     TfKeldro& w = *fKeldro;
     w.show();
-    w.mSettingsTime1->trigger();
+    Form(w).mSettingsTime1->trigger();
 
     QElapsedTimer clock;
     std::vector<qint64> ticks, ends, bareTicks;
@@ -60,27 +61,27 @@ int main(int argc, char** argv) {
         }
     });
     // Runs after the game's own handler of the same tick.
-    QObject::connect(w.tiKeldro, &QTimer::timeout, [&] {
+    QObject::connect(Parts(w).tiKeldro, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         ticks.push_back(now);
-        if (w.Game.TimeLeft != w.Game.Interval) {
+        if (w.Game().TimeLeft() != w.Game().Interval()) {
             return;
         }
         ends.push_back(now);  // this tick dropped the turn's blib
-        w.Game.Strikes.fill(0);
+        StateOf(w).Strikes.fill(0);
         if (ends.size() == std::size_t(turns)) {
-            w.tiKeldro->stop();
+            Parts(w).tiKeldro->stop();
             QTimer::singleShot(300, &app, &QApplication::quit);
         }
     });
     QTimer::singleShot(500, [&] {
         clock.start();
-        w.btStart->click();
+        Form(w).btStart->click();
         bare.start();
     });
     app.exec();
 
-    if (ends.size() != std::size_t(turns) || w.Game.ColumnsLeft != kColumns) {
+    if (ends.size() != std::size_t(turns) || w.Game().ColumnsLeft() != kColumns) {
         std::fprintf(stderr, "the game did not run %d turns (%zu)\n", turns, ends.size());
         return 1;
     }

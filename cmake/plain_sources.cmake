@@ -29,6 +29,7 @@ set(KELDRO_PLAIN_HEADERS
   highscores/table_merge.h
   game/drop_rules.h
   game/game.h
+  game/game_listener.h
   game/strategy.h)
 
 # A source that only one platform compiles goes in its list here; the check of the lists

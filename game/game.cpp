@@ -2,76 +2,132 @@
 // Copyright (C) 2026 The Keldro developers
 #include "game/game.h"
 
+#include <utility>
+
 #include "platform/random.h"
 
 void TGame::NewGame() {
-    Phase = TPhase::SetUp;
-    ColumnsLeft = kColumns;
-    ScoreSaved = true;
-    Columns.fill(TColumnState{});
-    Strikes.fill(0);
-    Score = 0;
+    s_.Phase = TPhase::SetUp;
+    s_.ColumnsLeft = kColumns;
+    s_.Columns.fill(TColumnState{});
+    s_.Strikes.fill(0);
+    s_.Score = 0;
+    Tell([](TGameListener& l) { l.OnNewGame(); });
 }
 
 void TGame::StartOrPause() {
-    if (Phase == TPhase::Running) {
-        Phase = TPhase::Paused;
-        return;
+    if (s_.Phase == TPhase::Running) {
+        s_.Phase = TPhase::Paused;
+    } else {
+        // Over as well: the button is disabled then, and a clock started anyway stops at its
+        // draw.
+        s_.TimeLeft = s_.Interval;
+        s_.Phase = TPhase::Running;
     }
-    // Over as well: the button is disabled then, and a clock started anyway stops at its draw.
-    TimeLeft = Interval;
-    Phase = TPhase::Running;
+    Tell([](TGameListener& l) { l.OnPhase(); });
 }
 
+void TGame::SetInterval(std::int32_t interval) {
+    s_.Interval = interval;
+    Tell([](TGameListener& l) { l.OnInterval(); });
+}
+
+// The whole tick is played before any of it is reported, so that each listener sees the state
+// the tick leaves.
 TTick TGame::Tick() {
     TTick tick;
-    if (TimeLeft % 100 == 0) {
-        TimeShown = TimeLeft;
+    if (s_.TimeLeft % 100 == 0) {
+        s_.TimeShown = s_.TimeLeft;
         tick.timeShown = true;
     }
-    if (TimeLeft == Interval) {
-        NextValue = Random(9) + 1;
+    bool columnLeft = true;
+    if (s_.TimeLeft == s_.Interval) {
+        s_.NextValue = Random(9) + 1;
         tick.drawn = true;
-        if (ColumnsLeft <= 0) {
-            Phase = TPhase::Over;  // nothing to draw a column from
-            return tick;
+        columnLeft = s_.ColumnsLeft > 0;
+        if (!columnLeft) {
+            s_.Phase = TPhase::Over;  // nothing to draw a column from
+        } else {
+            do {
+                s_.NextColumn = Random(kColumns);
+            } while (!s_.Columns[s_.NextColumn].Available);
+            s_.MarkerColumn = s_.NextColumn;
+            s_.MarkerShown = true;
+            Steer();
         }
-        do {
-            NextColumn = Random(kColumns);
-        } while (!Columns[NextColumn].Available);
-        MarkerColumn = NextColumn;
-        MarkerShown = true;
     }
-    TimeLeft -= 100;
-    if (TimeLeft == 0 && Columns[NextColumn].Available) {
-        tick.drop = DropBlib(NextValue, NextColumn);
+    if (columnLeft) {
+        s_.TimeLeft -= 100;
+        if (s_.TimeLeft == 0 && s_.Columns[s_.NextColumn].Available) {
+            tick.drop = Apply(s_.NextValue, s_.NextColumn);
+        }
+    }
+    if (tick.timeShown) {
+        Tell([](TGameListener& l) { l.OnTime(); });
+    }
+    if (tick.drawn) {
+        Tell([](TGameListener& l) { l.OnDraw(); });
+    }
+    if (tick.drop) {
+        Report(*tick.drop);
     }
     return tick;
 }
 
 std::optional<TDrop> TGame::Arrow(int c) {
-    if (!Columns[c].Available) {
+    if (!s_.Columns[c].Available) {
         return std::nullopt;
     }
-    NextColumn = c;
-    return DropBlib(NextValue, c);
+    s_.NextColumn = c;
+    return DropBlib(s_.NextValue, c);
 }
 
 TDrop TGame::DropBlib(std::int32_t v, std::int32_t c) {
-    MarkerColumn = c;
-    const DropOutcome outcome = ApplyDrop(Columns[c], c, v, Strikes[c]);
-    Blibs[c][outcome.slot - FirstSlot(c)] = v;
-    Strikes[c] = outcome.strikes;
-    if (outcome.closed) {
-        ColumnsLeft -= 1;
-    } else if (outcome.scored) {
-        Score += 1;
-        ScoreSaved = false;
+    const TDrop drop = Apply(v, c);
+    Report(drop);
+    return drop;
+}
+
+void TGame::SteerDraws(std::function<int(const TGame&)> choose) {
+    choose_ = std::move(choose);
+    if (choose_ && ClockRuns()) {
+        Steer();
+        Tell([](TGameListener& l) { l.OnMarker(); });
     }
-    TimeLeft = Interval;
-    const bool over = ColumnsLeft == 0;
+}
+
+void TGame::Steer() {
+    if (!choose_) {
+        return;
+    }
+    const int c = choose_(*this);
+    if (c >= 0) {
+        s_.NextColumn = c;
+        s_.MarkerColumn = c;
+    }
+}
+
+TDrop TGame::Apply(std::int32_t v, std::int32_t c) {
+    s_.MarkerColumn = c;
+    const DropOutcome outcome = ApplyDrop(s_.Columns[c], c, v, s_.Strikes[c]);
+    s_.Blibs[c][outcome.slot - FirstSlot(c)] = v;
+    s_.Strikes[c] = outcome.strikes;
+    if (outcome.closed) {
+        s_.ColumnsLeft -= 1;
+    } else if (outcome.scored) {
+        s_.Score += 1;
+    }
+    s_.TimeLeft = s_.Interval;
+    const bool over = s_.ColumnsLeft == 0;
     if (over) {
-        Phase = TPhase::Over;
+        s_.Phase = TPhase::Over;
     }
     return {v, c, outcome, over};
+}
+
+void TGame::Report(const TDrop& drop) {
+    Tell([&drop](TGameListener& l) { l.OnDrop(drop); });
+    if (drop.gameOver) {
+        Tell([](TGameListener& l) { l.OnGameOver(); });
+    }
 }

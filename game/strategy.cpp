@@ -203,12 +203,12 @@ double Expect(const TCells& cells, int draws) {
 TBoardView ViewOf(const TGame& game) {
     TBoardView view;
     for (int c = 0; c < kColumns; ++c) {
-        view.Total[c] = game.Columns[c].Total;
-        view.Count[c] = game.Columns[c].Count;
-        view.Strikes[c] = game.Strikes[c];
-        view.Open[c] = game.Columns[c].Available;
+        view.Total[c] = game.Columns()[c].Total;
+        view.Count[c] = game.Columns()[c].Count;
+        view.Strikes[c] = game.Strikes()[c];
+        view.Open[c] = game.Columns()[c].Available;
     }
-    view.Value = game.NextValue;
+    view.Value = game.NextValue();
     return view;
 }
 

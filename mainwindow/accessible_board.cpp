@@ -7,199 +7,11 @@
 #include <QWidget>
 #include <utility>
 
+#include "highscores/highscore_file.h"
 #include "platform/announcer.h"
 #include "platform/rtl.h"
 #include "platform/screen_reader.h"
 #include "platform/shape.h"
-
-namespace board_text {
-
-QString Column(int c, const QStringList& blibs, int total, int strikes) {
-    const QString content = strikes >= 3      ? QCoreApplication::translate("board_text", "closed")
-                            : blibs.isEmpty() ? QCoreApplication::translate("board_text", "empty")
-                                              : blibs.join(QStringLiteral(", "));
-    return QCoreApplication::translate("board_text", "Column %1: %2; total %3; strikes %4 of 3")
-        .arg(c + 1)
-        .arg(content)
-        .arg(total)
-        .arg(strikes);
-}
-
-QString StrikeBar(int c, int strikes) {
-    return QCoreApplication::translate("board_text", "Column %1 strikes: %2 of 3%3")
-        .arg(c + 1)
-        .arg(strikes)
-        .arg(strikes >= 3 ? QCoreApplication::translate("board_text", ", closed") : QString());
-}
-
-QString NextBlib(int number, int column) {
-    return column < 0 ? QCoreApplication::translate("board_text", "Next blib %1, not drawn yet")
-                            .arg(number)
-                      : QCoreApplication::translate("board_text", "Next blib %1, to column %2")
-                            .arg(number)
-                            .arg(column + 1);
-}
-
-QString Marker(int column) {
-    return column < 0 ? QCoreApplication::translate("board_text", "Column marker")
-                      : QCoreApplication::translate("board_text", "Column marker over column %1")
-                            .arg(column + 1);
-}
-
-QString HintStar(int c) {
-    return QCoreApplication::translate("board_text", "Hint: column %1").arg(c + 1);
-}
-
-QString Hint(int c) {
-    return QCoreApplication::translate("board_text", "hint, column %1").arg(c + 1);
-}
-
-QString Arrow(int c) {
-    return QCoreApplication::translate("board_text", "Drop into column %1").arg(c + 1);
-}
-
-QString ArrowDescription(int c) {
-    return QCoreApplication::translate(
-               "board_text", "Drops the next blib into column %1 at once; key %1 does the same")
-        .arg(c + 1);
-}
-
-QString Blib(int number) {
-    return QCoreApplication::translate("board_text", "Blib %1").arg(number);
-}
-
-QString BlibPlace(int c, int k) {
-    return QCoreApplication::translate("board_text", "Column %1, place %2 from the bottom")
-        .arg(c + 1)
-        .arg(k);
-}
-
-QString Draw(int value, int column) {
-    return QCoreApplication::translate("board_text", "%1 to %2").arg(value).arg(column + 1);
-}
-
-QString DropResult(int c, const DropOutcome& drop, int score) {
-    if (drop.closed) {
-        return QCoreApplication::translate("board_text", "Column %1 closed").arg(c + 1);
-    }
-    if (drop.scored) {
-        return QCoreApplication::translate("board_text", "Point in column %1, score %2")
-            .arg(c + 1)
-            .arg(score);
-    }
-    if (drop.emptied) {
-        return QCoreApplication::translate("board_text", "Strike %1 in column %2")
-            .arg(drop.strikes)
-            .arg(c + 1);
-    }
-    return {};
-}
-
-QString TooLate(int value, int column) {
-    return QCoreApplication::translate("board_text", "too late, %1 fell into %2")
-        .arg(value)
-        .arg(column + 1);
-}
-
-QString Keys() {
-    return QCoreApplication::translate(
-        "board_text",
-        "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the "
-        "board, F1 all keys");
-}
-
-QString LongTurns(int seconds) {
-    return QCoreApplication::translate(
-               "board_text",
-               "Turns of %1 seconds for a screen reader, Settings, Time interval "
-               "changes them. ")
-        .arg(seconds);
-}
-
-QString KeysHelp() {
-    const char* const lines[] = {
-        QT_TRANSLATE_NOOP("board_text", "Space starts, pauses or resumes the game"),
-        QT_TRANSLATE_NOOP("board_text", "1 to 4 drop the blib into that column"),
-        QT_TRANSLATE_NOOP("board_text", "F6 says the blib and its column again"),
-        QT_TRANSLATE_NOOP("board_text",
-                          "Ctrl+1 to Ctrl+4 say that column's total, blibs and strikes"),
-        QT_TRANSLATE_NOOP("board_text",
-                          "F5 says each column's total and blibs, and the turn length"),
-        QT_TRANSLATE_NOOP("board_text", "F2 goes to the name box"),
-        QT_TRANSLATE_NOOP("board_text", "H gives a hint, the column the game would choose"),
-        QT_TRANSLATE_NOOP("board_text",
-                          "D plays a demo, the game plays itself until a key or click"),
-        QT_TRANSLATE_NOOP("board_text", "F1 shows these keys")};
-    QStringList text;
-    for (const char* line : lines) {
-        text << QCoreApplication::translate("board_text", line);
-    }
-    return text.join(QStringLiteral("\r\n"));
-}
-
-QString Player(const QString& name, std::int32_t best) {
-    return QCoreApplication::translate("board_text", "playing as %1, best %2").arg(name).arg(best);
-}
-
-QString StateName(State state) {
-    switch (state) {
-        case State::Running:
-            return QCoreApplication::translate("board_text", "Running");
-        case State::Paused:
-            return QCoreApplication::translate("board_text", "Paused");
-        case State::SetUp:
-            break;
-    }
-    return QCoreApplication::translate("board_text", "New game");
-}
-
-QString GameOver(std::int32_t score, const QString& best) {
-    std::int32_t value = 0;
-    const bool number = rtl::TryStrToInt(best.toStdString(), value);
-    return number && score > value
-               ? QCoreApplication::translate("board_text", "Game over, score %1, a new best")
-                     .arg(score)
-               : QCoreApplication::translate("board_text", "Game over, score %1, best %2")
-                     .arg(score)
-                     .arg(best);
-}
-
-QString WhatNext() {
-    return QCoreApplication::translate("board_text", "For a new game, Game, New, or Control N");
-}
-
-QString NameBox(const QString& name) {
-    return QCoreApplication::translate("board_text", "Name box, %1").arg(name);
-}
-
-QString ColumnState(int c, int total, int count, int strikes) {
-    return strikes >= 3
-               ? QCoreApplication::translate("board_text", "column %1 closed").arg(c + 1)
-               : QCoreApplication::translate(
-                     "board_text", "column %1, total %2, %n blib(s), strikes %3", nullptr, count)
-                     .arg(c + 1)
-                     .arg(total)
-                     .arg(strikes);
-}
-
-// Said in under 6 seconds at a screen reader's usual rate: the totals, the blib counts the
-// five-blib rule needs, and the turn length. The strikes and the score are told as they change,
-// and by the column keys.
-QString Board(const QStringList& columns, std::int32_t interval) {
-    const int seconds = interval / 1000;
-    return QCoreApplication::translate("board_text", "%1, %n second(s)", nullptr, seconds)
-        .arg(columns.join(QStringLiteral(", ")));
-}
-
-QString BoardColumn(int total, int count, int strikes) {
-    if (strikes >= 3) {
-        return QCoreApplication::translate("board_text", "closed");
-    }
-    return count == 0 ? QCoreApplication::translate("board_text", "empty")
-                      : QCoreApplication::translate("board_text", "%1 in %2").arg(total).arg(count);
-}
-
-}  // namespace board_text
 
 namespace {
 
@@ -285,7 +97,7 @@ void AccessibleBoard::Tell(TShape* shape, QAccessible::Role role,
 
 // The star shows the column the blib on display goes to, from the first draw on.
 int AccessibleBoard::MarkedColumn() const {
-    return game_.MarkerShown ? game_.MarkerColumn : -1;
+    return game_.MarkerShown() ? game_.MarkerColumn() : -1;
 }
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
@@ -298,24 +110,24 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
     QStringList blibs;
     for (int k = 0; k < kSlotsPerColumn; ++k) {
         if (game_.Shows(c, k)) {
-            blibs << QString::number(game_.Blibs[c][k]);
+            blibs << QString::number(game_.Blibs()[c][k]);
         }
     }
-    return board_text::Column(c, blibs, game_.Columns[c].Total, game_.Strikes[c]);
+    return board_text::Column(c, blibs, game_.Columns()[c].Total, game_.Strikes()[c]);
 }
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return BarColours();
     }
-    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes[c]) : QString();
+    return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes()[c]) : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         return NextBlibRule();
     }
-    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue, MarkedColumn())
+    return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue(), MarkedColumn())
                                   : QString();
 }
 
@@ -331,7 +143,7 @@ QString AccessibleBoard::BlibText(int slot, QAccessible::Text t) const {
     }
     switch (t) {
         case QAccessible::Name:
-            return board_text::Blib(game_.Blibs[c][k]);
+            return board_text::Blib(game_.Blibs()[c][k]);
         case QAccessible::Description:
             return board_text::BlibPlace(c, k + 1);
         default:
@@ -358,11 +170,11 @@ void AccessibleBoard::Introduce() {
         return;
     }
     introduced_ = true;
-    const bool fresh = game_.Phase == TPhase::SetUp && game_.Interval == 2000 && !played_;
+    const bool fresh = game_.Phase() == TPhase::SetUp && game_.Interval() == 2000 && !played_;
     intro_ = board_text::Keys();
     if (fresh) {
         pieces_.chooseLongTurns();
-        intro_ = board_text::LongTurns(game_.Interval / 1000) + intro_;
+        intro_ = board_text::LongTurns(game_.Interval() / 1000) + intro_;
     }
     if (pieces_.window->isActiveWindow()) {
         WindowActivated();
@@ -398,7 +210,7 @@ void AccessibleBoard::TellChanges() {
 
 // A game over is told as a game to set up: New game is what comes next.
 board_text::State AccessibleBoard::GameState() const {
-    switch (game_.Phase) {
+    switch (game_.Phase()) {
         case TPhase::Running:
             return board_text::State::Running;
         case TPhase::Paused:
@@ -426,7 +238,10 @@ void AccessibleBoard::TellHint(TShape* star, std::function<int()> column) {
     });
 }
 
-void AccessibleBoard::SayHint(int c) {
+// The star's text changed; the column is said as asked for, to the screen reader only, as the
+// keys' answers are.
+void AccessibleBoard::OnHint(int c) {
+    TellChanges();
     if (QAccessible::isActive()) {
         Say(board_text::Hint(c));
     }
@@ -436,11 +251,34 @@ QString AccessibleBoard::LastSaid() const {
     return announcer_ == nullptr ? QString() : announcer_->text();
 }
 
-void AccessibleBoard::Drawn() {
+void AccessibleBoard::OnNewGame() {
+    TellChanges();
+    StateChanged();
+}
+
+void AccessibleBoard::OnPhase() {
+    StateChanged();
+}
+
+void AccessibleBoard::OnMarker() {
+    TellChanges();
+}
+
+void AccessibleBoard::OnDrop(const TDrop& drop) {
+    TellChanges();
+    Dropped(drop);
+}
+
+// A draw with no column left ends the game at once: nothing to tell.
+void AccessibleBoard::OnDraw() {
+    if (!game_.ClockRuns()) {
+        return;
+    }
+    TellChanges();
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString draw = board_text::Draw(game_.NextValue, game_.NextColumn);
+    const QString draw = board_text::Draw(game_.NextValue(), game_.NextColumn());
     // The number first: the player acts on it.
     Say(held_.isEmpty() ? draw : draw + kBetween + held_);
 }
@@ -449,7 +287,7 @@ void AccessibleBoard::Dropped(const TDrop& drop) {
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score);
+    const QString result = board_text::DropResult(drop.column, drop.outcome, game_.Score());
     if (result.isEmpty()) {
         return;
     }
@@ -480,15 +318,15 @@ void AccessibleBoard::StateChanged() {
     }
 }
 
-void AccessibleBoard::GameOver(std::int32_t score, const QString& best) {
+void AccessibleBoard::OnGameOverShown(std::int32_t score, const std::string& best) {
     if (!ScreenReaderRuns()) {
         return;
     }
-    const QString over = board_text::GameOver(score, best);
+    const QString over = board_text::GameOver(score, FromBytes(best));
     held_ = held_.isEmpty() ? over : held_ + kBetween + over;
 }
 
-void AccessibleBoard::GameOverClosed() {
+void AccessibleBoard::OnGameOverClosed() {
     if (!ScreenReaderRuns()) {
         return;
     }
@@ -528,10 +366,10 @@ void AccessibleBoard::SayWholeState() {
     }
     QStringList columns;
     for (int c = 0; c < kColumns; ++c) {
-        columns << board_text::BoardColumn(game_.Columns[c].Total, game_.Columns[c].Count,
-                                           game_.Strikes[c]);
+        columns << board_text::BoardColumn(game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                           game_.Strikes()[c]);
     }
-    Say(board_text::Board(columns, game_.Interval));
+    Say(board_text::Board(columns, game_.Interval()));
 }
 
 void AccessibleBoard::SayDraw() {
@@ -539,14 +377,13 @@ void AccessibleBoard::SayDraw() {
         return;
     }
     const int column = MarkedColumn();
-    Say(column < 0 ? QCoreApplication::translate("board_text", "nothing drawn yet")
-                   : board_text::Draw(game_.NextValue, column));
+    Say(column < 0 ? QCoreApplication::translate("board_text", "nothing drawn yet") : board_text::Draw(game_.NextValue(), column));
 }
 
 void AccessibleBoard::SayColumn(int c) {
     if (ScreenReaderRuns()) {
-        Say(board_text::ColumnState(c, game_.Columns[c].Total, game_.Columns[c].Count,
-                                    game_.Strikes[c]));
+        Say(board_text::ColumnState(c, game_.Columns()[c].Total, game_.Columns()[c].Count,
+                                    game_.Strikes()[c]));
     }
 }
 
@@ -556,9 +393,9 @@ void AccessibleBoard::SayTooLate(int value, int column) {
     }
 }
 
-void AccessibleBoard::PlayerChosen(const QString& name, std::int32_t best) {
+void AccessibleBoard::OnPlayerChosen(const std::string& name, std::int32_t best) {
     if (ScreenReaderRuns()) {
-        player_ = board_text::Player(name, best);
+        player_ = board_text::Player(FromBytes(name), best);
     }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // What the board tells a screen reader: the pictures on it said in words, computed from the game
-// the window draws, so that a player who cannot see it hears what a sighted player sees.
+// the window draws, so that a player who cannot see it hears what a sighted player sees. Its
+// words are in mainwindow/board_text.h; this is the one job of handing them over (the shapes'
+// texts, the events when they change, the announcements and when each goes out), which is why
+// its source runs past 300 lines: the timing of one announcement depends on the others.
 #pragma once
 
 #include <QAccessible>
@@ -14,52 +17,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "mainwindow/board_text.h"
+#include "mainwindow/player_session.h"
 
 class QWidget;
 class TAnnouncer;
 class TShape;
-
-namespace board_text {
-// Column c counts from 0; players count columns from 1, as the keys 1 to 4 do.
-QString Column(int c, const QStringList& blibs, int total, int strikes);
-QString StrikeBar(int c, int strikes);
-// `column` is -1 while no column is marked: before the first draw.
-QString NextBlib(int number, int column);
-QString Marker(int column);
-// The star of a hint over column c, and what is said when the hint is asked for.
-QString HintStar(int c);
-QString Hint(int c);
-QString Arrow(int c);
-QString ArrowDescription(int c);
-// The k-th blib from the bottom (k from 1) of column c.
-QString Blib(int number);
-QString BlibPlace(int c, int k);
-
-// What the screen reader says at once, whatever has the focus: a few words each, short enough
-// for a one-second turn.
-QString Draw(int value, int column);  // "8 to 3"
-// A point and the new score, a strike, a closed column; empty for a blib that only adds up.
-QString DropResult(int c, const DropOutcome& drop, int score);
-enum class State { SetUp, Running, Paused };
-QString StateName(State state);
-// `best` as the best box shows it, a number but for a score text the table dialog stored.
-QString GameOver(std::int32_t score, const QString& best);
-QString WhatNext();
-QString NameBox(const QString& name);
-QString TooLate(int value, int column);  // the blib the clock dropped
-// The keys that play the game, said once at start; all keys, shown and said on F1.
-QString Keys();
-QString KeysHelp();
-// Said before the keys when a screen reader made the turns longer.
-QString LongTurns(int seconds);
-QString Player(const QString& name, std::int32_t best);
-// One column on its key: total, blib count and strikes.
-QString ColumnState(int c, int total, int count, int strikes);
-// The board on F5, short enough to hear in a few seconds: each column's total and blib count
-// and the turn length.
-QString Board(const QStringList& columns, std::int32_t interval);
-QString BoardColumn(int total, int count, int strikes);
-}  // namespace board_text
 
 // The main window's pieces that the board's texts are given to, and what the board asks of it.
 struct BoardPieces {
@@ -73,7 +36,11 @@ struct BoardPieces {
     std::function<QString()> nameBox;       // what the name box shows
 };
 
-class AccessibleBoard : public QAccessible::ActivationObserver {
+// A listener of the game and of the player's session: each report is told to a screen reader
+// as events for the texts that changed and as announcements.
+class AccessibleBoard : public QAccessible::ActivationObserver,
+                        public TGameListener,
+                        public TPlayerListener {
 public:
     // Gives the window's shapes their roles and texts, told from `game`.
     AccessibleBoard(const TGame& game, BoardPieces pieces);
@@ -82,28 +49,30 @@ public:
     AccessibleBoard(const AccessibleBoard&) = delete;
     AccessibleBoard& operator=(const AccessibleBoard&) = delete;
 
-    // Sends the events for every text that changed since the last call; does nothing while no
-    // client reads the tree. Any client may read it: these follow Qt's bridge, not the screen
-    // reader.
-    void TellChanges();
-
     // A client that starts reads the board as it stands; only what changes after that is told.
     void accessibilityActiveChanged(bool active) override;
 
-    // Announcements; each does nothing while no screen reader runs (ScreenReaderRuns), however
-    // many other clients read the tree. While the clock runs, the
-    // next turn's draw follows a drop or a start within a tick and would cut it off, so the two
-    // go out together.
-    void Drawn();
-    void Dropped(const TDrop& drop);
-    void StateChanged();
-    // When the game-over box opens, and once it is closed. What the box says comes first; the
-    // score and what to do next follow once the focus is back in the window: said earlier, the
-    // screen reader's own speech of the box or of the focus would cut them off.
-    void GameOver(std::int32_t score, const QString& best);
-    void GameOverClosed();
+    // The game's reports and the session's. The events for the texts that changed follow Qt's
+    // bridge: any client may read the tree. The announcements go out only while a screen reader
+    // runs (ScreenReaderRuns), however many other clients read the tree. While the clock runs,
+    // the next turn's draw follows a drop or a start within a tick and would cut it off, so the
+    // two go out together.
+    void OnNewGame() override;
+    void OnPhase() override;
+    void OnDraw() override;
+    void OnMarker() override;
+    void OnDrop(const TDrop& drop) override;
+    void OnPlayerChosen(const std::string& name, std::int32_t best) override;
+    // What the box says comes first; the score and what to do next follow once the focus is
+    // back in the window: said earlier, the screen reader's own speech of the box or of the
+    // focus would cut them off.
+    void OnGameOverShown(std::int32_t score, const std::string& best) override;
+    void OnGameOverClosed() override;
+    void OnHint(int c) override;
+
     // The window became active: its focus has been told.
     void WindowActivated();
+    // What the player's keys ask for.
     void SayWholeState();
     void SayDraw();
     void SayColumn(int c);
@@ -111,12 +80,8 @@ public:
     void SayTooLate(int value, int column);
     // When the name box already has the focus, the screen reader hears no focus change.
     void SayNameBox();
-    // The player the name box chose, said in place of the new game that follows.
-    void PlayerChosen(const QString& name, std::int32_t best);
-    // The hint's star, told as the column it marks (`column` gives it, -1 for none), and the
-    // hint said.
+    // The hint's star, told as the column it marks (`column` gives it, -1 for none).
     void TellHint(TShape* star, std::function<int()> column);
-    void SayHint(int c);
     // The last message said.
     QString LastSaid() const;
 
@@ -133,6 +98,11 @@ private:
     QString BlibText(int slot, QAccessible::Text t) const;
     int MarkedColumn() const;
     board_text::State GameState() const;
+    // Sends the events for every text that changed since the last call; does nothing while no
+    // client reads the tree.
+    void TellChanges();
+    void StateChanged();
+    void Dropped(const TDrop& drop);
     void Say(QString text);
     void Prime();
     void Introduce();

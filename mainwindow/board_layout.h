@@ -10,10 +10,33 @@
 #include "game/drop_rules.h"
 #include "platform/colors.h"
 
-// Where the pieces sit, in the pixels of the window's client area. Column c runs from 0 to 3,
-// slot s from 1 to kSlots, five to a column from the bottom up.
+// Where the pieces sit, in the pixels of the window's client area. Column c runs from 0 to
+// kColumns - 1, slot s from 1 to kSlots, kSlotsPerColumn to a column from the bottom up.
 constexpr int kColumnPitch = 175;  // from one column to the next
 constexpr int kBlibRise = 40;      // from one blib of a column to the one above it
+
+// The form places what is not per column for four columns; each more widens the window by a
+// pitch, and what stands right of the columns moves over by as much.
+constexpr int kFormColumns = 4;
+constexpr int kBoardWidening = (kColumns - kFormColumns) * kColumnPitch;
+constexpr int kClientWidth = 887 + kBoardWidening;
+constexpr int kClientHeight = 662;
+
+// A column's frame, open at the top: a white box whose top edge a strip of the page's colour
+// covers; its arrow above it, its strike bar and total box below.
+constexpr int ColumnX(int c) {
+    return kColumnPitch * c + 16;
+}
+constexpr int ArrowX(int c) {
+    return kColumnPitch * c + 21;
+}
+constexpr int kColumnTop = 376, kColumnWidth = 50, kColumnHeight = 220;
+constexpr int kColumnCoverHeight = 10;
+constexpr int kArrowTop = 256, kArrowSize = 40;
+constexpr int kBarTop = 606, kBarHeight = 5;
+constexpr int kTotalTop = 624, kTotalHeight = 31;
+// Pieces of the form from here rightwards stand right of the columns.
+constexpr int kRightOfColumns = ColumnX(kFormColumns - 1) + kColumnWidth;
 
 // The x of the star that marks column c.
 constexpr int MarkerX(int c) {

@@ -26,7 +26,7 @@ TSound SoundOf(const TDrop& drop) {
 
 DropSounds::DropSounds() : on_(ReadSoundsOn()) {}
 
-void DropSounds::Dropped(const TDrop& drop) {
+void DropSounds::OnDrop(const TDrop& drop) {
     if (!on_) {
         return;
     }

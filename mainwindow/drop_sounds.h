@@ -14,13 +14,14 @@
 // soft sound of a drop that only adds up. A drop never makes two.
 TSound SoundOf(const TDrop& drop);
 
-class DropSounds {
+// Subscribed to the game once, as the window is built.
+class DropSounds : public TGameListener {
 public:
     // Sounds on or off as last chosen; nothing of the sound service starts yet.
     DropSounds();
 
     // A drop happened; its report tells whether it ended the game.
-    void Dropped(const TDrop& drop);
+    void OnDrop(const TDrop& drop) override;
 
     bool On() const { return on_; }
     // Turns the sounds on or off and remembers it; a setting that cannot be written is

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+// The window made: its construction and its listeners subscribed, then its size and place on the
+// screen as it is first shown, which share the layout's size and place; and the Help menu's
+// boxes. The fit to the screen's free area and to the frame a system gives the window is most of
+// its length past 300 lines.
 #include "mainwindow/keldro.h"
 
 #include <QGuiApplication>
@@ -19,6 +23,7 @@
 #include "highscores/highscores_dialog.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
+#include "mainwindow/board_layout.h"
 #include "mainwindow/board_scale.h"
 #include "mainwindow/drop_sounds.h"
 #include "platform/dialogs.h"
@@ -33,8 +38,6 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
-constexpr int kClientWidth = 887;
-constexpr int kClientHeight = 662;
 constexpr QSize kLayout(kClientWidth, kClientHeight);
 constexpr QPoint kDesignedPos(92, 67);
 // The window may be made this much smaller than the layout, so it fits the least screens.
@@ -67,50 +70,55 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
     fKeldro = this;
     SetHighScoresOwner(this);
     SetPixelFont(this, 17);  // before the controls exist, so they are laid out once
-    setupUi(this);
-    SetPixelFont(StaticText1, 20, true);
+    ui_.setupUi(this);
+    BuildColumns();
+    SetPixelFont(ui_.StaticText1, 20, true);
     // Labels size themselves to their caption in the font at hand.
-    for (QLabel* label : {Label1, Label3, Label4, Label5, Label6, laNextBlib}) {
+    for (QLabel* label : {ui_.Label1, ui_.Label3, ui_.Label4, ui_.Label5, ui_.Label6, ui_.laNextBlib}) {
         label->adjustSize();
     }
-    FixColours(edDescription, QPalette::Text, clBlack, QPalette::Base, clCream);
+    FixColours(ui_.edDescription, QPalette::Text, clBlack, QPalette::Base, clCream);
     // A Windows memo keeps a pixel or two around its text, not Qt's four: with fonts as tall as
     // Segoe UI the description's six lines need the difference.
-    edDescription->document()->setDocumentMargin(2);
-    FixColours(laNextBlib, QPalette::WindowText, clBlack);  // on the next blib's colour
+    ui_.edDescription->document()->setDocumentMargin(2);
+    FixColours(ui_.laNextBlib, QPalette::WindowText, clBlack);  // on the next blib's colour
 
     tiKeldro = new QTimer(this);
     tiKeldro->setObjectName(QStringLiteral("tiKeldro"));
     tiKeldro->setInterval(100);
     tiKeldro->setTimerType(Qt::PreciseTimer);
 
-    setMenuBar(mMenu);
+    setMenuBar(ui_.mMenu);
     boardHeight_ = kClientHeight;
-    resize(kClientWidth, mMenu->sizeHint().height() + kClientHeight);
+    resize(kClientWidth, ui_.mMenu->sizeHint().height() + kClientHeight);
     // The least size, set while the window has no native one: set only when shown, it would be
     // sent to the window system then, which the virtual platform of the tests cannot take.
     setMinimumSize(qRound(kClientWidth * kLeastScale),
-                   mMenu->sizeHint().height() + qRound(kClientHeight * kLeastScale));
+                   ui_.mMenu->sizeHint().height() + qRound(kClientHeight * kLeastScale));
     move(kDesignedPos);
 
     ConnectHandlers();
+    game_.Subscribe(session_);
+    game_.Subscribe(*this);
     MakeHintStar();
     Guarded([this] { FormCreate(this); });
     // After FormCreate, so that the blibs and their numbers scale with the rest.
-    QList<QWidget*> sizedByText{Label1, Label3, Label4, Label5, Label6, laNextBlib};
+    QList<QWidget*> sizedByText{ui_.Label1, ui_.Label3, ui_.Label4, ui_.Label5, ui_.Label6, ui_.laNextBlib};
     for (int i = 1; i <= kSlots; ++i) {
         if (BlibLabels[i]) {
             sizedByText << BlibLabels[i];
         }
     }
     Scale = new BoardScale(centralWidget(), kLayout, sizedByText);
-    BoardPieces pieces{this, centralWidget(), shNextBlib, shNextCol,
-                       {shCol1, shCol2, shCol3, shCol4}, {shArrow1, shArrow2, shArrow3, shArrow4},
-                       BustBars, Blibs,
-                       [this] { mSettingsTime4->trigger(); }, [this] { return edName->text(); }};
-    Accessible = std::make_unique<AccessibleBoard>(Game, std::move(pieces));
+    BoardPieces pieces{this, centralWidget(), ui_.shNextBlib, ui_.shNextCol,
+                       ColumnFrames, Arrows, BustBars, Blibs,
+                       [this] { ui_.mSettingsTime4->trigger(); }, [this] { return ui_.edName->text(); }};
+    Accessible = std::make_unique<AccessibleBoard>(game_, std::move(pieces));
+    game_.Subscribe(*Accessible);
+    playerListeners_.push_back(Accessible.get());
     Sounds = std::make_unique<DropSounds>();
-    mSettingsSounds->setChecked(Sounds->On());
+    ui_.mSettingsSounds->setChecked(Sounds->On());
+    game_.Subscribe(*Sounds);
     AddHintAndDemo();
 }
 
@@ -118,7 +126,7 @@ TfKeldro::TfKeldro(QWidget* parent) : QMainWindow(parent, kWindowFlags) {
 // on a window that is half gone.
 TfKeldro::~TfKeldro() {
     tiKeldro->stop();
-    edName->disconnect(this);
+    ui_.edName->disconnect(this);
 }
 
 // A game never runs unseen: minimising the window pauses it as the button does, and restoring
@@ -128,8 +136,8 @@ void TfKeldro::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Accessible) {
         Accessible->WindowActivated();
     }
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && Game.ClockRuns()) {
-        btStart->click();
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && game_.ClockRuns()) {
+        ui_.btStart->click();
     }
 }
 
@@ -196,7 +204,7 @@ void TfKeldro::FitScreen() {
             frameGuessed_ = true;
         }
     }
-    const int menu = mMenu->sizeHint().height();
+    const int menu = ui_.mMenu->sizeHint().height();
     const QRect free = WholePixelArea(screen->availableGeometry(), screen->geometry().topLeft(),
                                      screen->devicePixelRatio());
     const QRect client = FittedClientGeometry(free, frame, kDesignedPos, kLayout, menu);
@@ -276,37 +284,33 @@ bool TfKeldro::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
 
 void TfKeldro::ConnectHandlers() {
     // The keys players of desktop games expect; the menu shows them beside the captions.
-    mGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    ConnectGuarded(mGameNew, &QAction::triggered, this, &TfKeldro::mGameNewClick);
-    ConnectGuarded(mGameExit, &QAction::triggered, this, &TfKeldro::mGameExitClick);
-    ConnectGuarded(mSettingsTime1, &QAction::triggered, this, &TfKeldro::mSettingsTime1Click);
-    ConnectGuarded(mSettingsTime2, &QAction::triggered, this, &TfKeldro::mSettingsTime2Click);
-    ConnectGuarded(mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
-    ConnectGuarded(mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
-    ConnectGuarded(mSettingsSounds, &QAction::triggered, this, &TfKeldro::mSettingsSoundsClick);
-    ConnectGuarded(mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
-    mHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
-    ConnectGuarded(mHelpKeys, &QAction::triggered, this, &TfKeldro::mHelpKeysClick);
-    for (QMenu* menu : {mGame, mSettings, mHelp}) {
+    ui_.mGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ui_.mGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ConnectGuarded(ui_.mGameNew, &QAction::triggered, this, &TfKeldro::mGameNewClick);
+    ConnectGuarded(ui_.mGameExit, &QAction::triggered, this, &TfKeldro::mGameExitClick);
+    ConnectGuarded(ui_.mSettingsTime1, &QAction::triggered, this, &TfKeldro::mSettingsTime1Click);
+    ConnectGuarded(ui_.mSettingsTime2, &QAction::triggered, this, &TfKeldro::mSettingsTime2Click);
+    ConnectGuarded(ui_.mSettingsTime4, &QAction::triggered, this, &TfKeldro::mSettingsTime4Click);
+    ConnectGuarded(ui_.mSettingsHi, &QAction::triggered, this, &TfKeldro::mSettingsHiClick);
+    ConnectGuarded(ui_.mSettingsSounds, &QAction::triggered, this, &TfKeldro::mSettingsSoundsClick);
+    ConnectGuarded(ui_.mHelpAbout, &QAction::triggered, this, &TfKeldro::mHelpAboutClick);
+    ui_.mHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
+    ConnectGuarded(ui_.mHelpKeys, &QAction::triggered, this, &TfKeldro::mHelpKeysClick);
+    for (QMenu* menu : {ui_.mGame, ui_.mSettings, ui_.mHelp}) {
         connect(menu, &QMenu::aboutToShow, this, &TfKeldro::PauseForScreenReader);
     }
-    ConnectGuarded(btStart, &QPushButton::clicked, this, &TfKeldro::btStartClick);
+    ConnectGuarded(ui_.btStart, &QPushButton::clicked, this, &TfKeldro::btStartClick);
     ConnectGuarded(tiKeldro, &QTimer::timeout, this, &TfKeldro::tiKeldroTimer);
-    ConnectGuarded(edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
+    ConnectGuarded(ui_.edName, &TEdit::editingDone, this, &TfKeldro::edNameEditingDone);
     // Any name hi.txt can hold, or a long one read from it would be cut and saved as another.
-    edName->setMaxLength(int(rtl::kMaxTextFileBytes));
-    ConnectGuarded(shArrow1, &TShape::mouseDown, this, &TfKeldro::shArrow1MouseDown);
-    ConnectGuarded(shArrow2, &TShape::mouseDown, this, &TfKeldro::shArrow2MouseDown);
-    ConnectGuarded(shArrow3, &TShape::mouseDown, this, &TfKeldro::shArrow3MouseDown);
-    ConnectGuarded(shArrow4, &TShape::mouseDown, this, &TfKeldro::shArrow4MouseDown);
+    ui_.edName->setMaxLength(int(rtl::kMaxTextFileBytes));
 }
 
 void TfKeldro::FormCreate(QObject*) {
     for (int i = 1; i <= kSlots; ++i) {
         Blibs[i] = new TShape(centralWidget());
         Blibs[i]->setShape(TShape::stCircle);
-        Blibs[i]->resize(shNextBlib->width(), shNextBlib->height());
+        Blibs[i]->resize(ui_.shNextBlib->width(), ui_.shNextBlib->height());
         BlibLabels[i] = new QLabel(centralWidget());
         BlibLabels[i]->setTextFormat(Qt::PlainText);
         QFont bold = BlibLabels[i]->font();
@@ -315,8 +319,6 @@ void TfKeldro::FormCreate(QObject*) {
         FixColours(BlibLabels[i], QPalette::WindowText, clBlack);
         ShowSlot(i, false);
     }
-    TotalEdits = {edTotal1, edTotal2, edTotal3, edTotal4};
-    BustBars = {shColBust1, shColBust2, shColBust3, shColBust4};
     Randomize(rtl::TickCount());
 
     // A table that cannot be read is reported; the window still opens ready to play.
@@ -329,13 +331,11 @@ void TfKeldro::FormCreate(QObject*) {
         name.clear();
         score = 0;
     }
-    edName->setText(FromBytes(name));
+    ui_.edName->setText(FromBytes(name));
     // A name the file cannot hold is shown but never saved: the default player stands in.
-    Game.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
-    Game.Best = rtl::IntToStr(score);
-    DrawBest();
-    Game.Interval = 2000;
-    mGameNew->trigger();
+    session_.PlayerName = hs::NameProblem(name) ? std::string(hs::kDefaultPlayer) : name;
+    SetBest(rtl::IntToStr(score));
+    ui_.mGameNew->trigger();
 }
 
 void TfKeldro::mHelpAboutClick(QObject*) {

@@ -14,50 +14,28 @@
 #include "platform/screen_reader.h"
 
 void TfKeldro::mGameNewClick(QObject*) {
-    Game.NewGame();
-    DemoGame = DemoPlays;  // a demo started from a game that was over
-    HintColumn = -1;
-    DrawHint();
-    DrawClock();
-    for (int c = 0; c < kColumns; ++c) {
-        DrawColumn(c);
-    }
-    DrawScore();
-    DrawStart();
-    BoardChanged();
-    if (Accessible) {
-        Accessible->StateChanged();
-    }
+    game_.NewGame();
 }
 
 void TfKeldro::btStartClick(QObject*) {
-    Game.StartOrPause();
-    if (!Game.ClockRuns()) {
-        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
-    }
-    DrawClock();
-    DrawStart();
-    if (Accessible) {
-        Accessible->StateChanged();
-    }
+    game_.StartOrPause();
 }
 
 // Disabled with the focus, the button would hand it on to the name box, where the Space meant for
 // the next game would go into the name. The window itself keeps the keys (Ctrl+N, F5, F6) until
 // the next game gives the button the focus back.
 void TfKeldro::EnableStart(bool enabled) {
-    if (!enabled && focusWidget() == btStart) {
+    if (!enabled && focusWidget() == ui_.btStart) {
         setFocus(Qt::OtherFocusReason);
     }
-    btStart->setEnabled(enabled);
+    ui_.btStart->setEnabled(enabled);
     if (enabled && focusWidget() == this) {
-        btStart->setFocus(Qt::OtherFocusReason);
+        ui_.btStart->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void TfKeldro::SetInterval(std::int32_t interval) {
-    Game.Interval = interval;
-    DrawInterval();
+    game_.SetInterval(interval);
 }
 
 void TfKeldro::mSettingsTime1Click(QObject*) {
@@ -71,12 +49,12 @@ void TfKeldro::mSettingsTime4Click(QObject*) {
 }
 
 void TfKeldro::mSettingsSoundsClick(QObject*) {
-    Sounds->SetOn(mSettingsSounds->isChecked());
+    Sounds->SetOn(ui_.mSettingsSounds->isChecked());
 }
 
 void TfKeldro::PauseForScreenReader() {
-    if (ScreenReaderRuns() && Game.ClockRuns()) {
-        btStart->click();
+    if (ScreenReaderRuns() && game_.ClockRuns()) {
+        ui_.btStart->click();
     }
 }
 
@@ -92,17 +70,14 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 }
 
 void TfKeldro::mGameExitClick(QObject*) {
-    if (!Game.ScoreSaved && !DemoGame && Game.Score > rtl::StrToInt(Game.Best)) {
+    if (!session_.ScoreSaved && !DemoGame && game_.Score() > rtl::StrToInt(session_.Best)) {
         PauseForScreenReader();
         const MsgButton answer =
             MessageDlg(tr("Keldro highscores"),
                        tr("Do you want to save your score before exiting the program ?"),
                        MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
-            // The score as answered: the clock runs on under a warning about the name.
-            const std::int32_t score = Game.Score;
-            ShowSavedScore(SaveHighscore(NameToSave(), score));
-            Game.ScoreSaved = true;
+            SaveScore();
         }
     }
     close();
@@ -110,7 +85,7 @@ void TfKeldro::mGameExitClick(QObject*) {
 
 void TfKeldro::keyPressEvent(QKeyEvent* event) {
     // Keys for a player who cannot see the board: F5 has the screen reader tell the board, F6
-    // the blib drawn, Ctrl with 1 to 4 a column; F2 puts the focus in the name box, and the
+    // the blib drawn, Ctrl with a column's digit that column; F2 puts the focus in the name box, and the
     // screen reader says where it is.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int c = event->key() - Qt::Key_1;
@@ -130,14 +105,14 @@ void TfKeldro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (mods == Qt::NoModifier && event->key() == Qt::Key_F2) {
-        if (edName->hasFocus() && Accessible) {
+        if (ui_.edName->hasFocus() && Accessible) {
             Accessible->SayNameBox();
         }
-        edName->setFocus(Qt::ShortcutFocusReason);
+        ui_.edName->setFocus(Qt::ShortcutFocusReason);
         event->accept();
         return;
     }
-    // Keys 1 to 4 press the arrows, unless an edit box takes the digits.
+    // The columns' digits press their arrows, unless an edit box takes the digits.
     if (columnKey && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
         if (!event->isAutoRepeat()) {
             Guarded([&] { DropKey(c); });

@@ -44,10 +44,10 @@ void TfKeldro::ShowSlot(int s, bool shown) {
 // An empty slot is drawn before the board's scale exists: at start-up's New game.
 void TfKeldro::DrawSlot(int c, int k) {
     const int s = FirstSlot(c) + k;
-    const bool shown = Game.Shows(c, k);
+    const bool shown = game_.Shows(c, k);
     if (shown) {
-        const int bottom = Scale->Designed(shCol1).bottom() + 1;  // the columns' frames end here
-        const std::int32_t value = Game.Blibs[c][k];
+        const int bottom = Scale->Designed(ColumnFrames[0]).bottom() + 1;  // the columns' frames end here
+        const std::int32_t value = game_.Blibs()[c][k];
         Blibs[s]->setBrushColor(BlibColor(value));
         Scale->Move(Blibs[s], BlibPos(s, bottom));
         BlibLabels[s]->setText(QString::number(value));
@@ -65,37 +65,37 @@ void TfKeldro::DrawColumn(int c) {
 }
 
 void TfKeldro::DrawTotal(int c) {
-    TotalEdits[c]->setText(QString::number(Game.Columns[c].Total));
-    BustBars[c]->setBrushColor(kBarColors[Game.Strikes[c]]);
+    TotalEdits[c]->setText(QString::number(game_.Columns()[c].Total));
+    BustBars[c]->setBrushColor(kBarColors[game_.Strikes()[c]]);
 }
 
 void TfKeldro::DrawNextBlib() {
-    shNextBlib->setBrushColor(BlibColor(Game.NextValue));
-    laNextBlib->setText(QString::number(Game.NextValue));
-    laNextBlib->adjustSize();
+    ui_.shNextBlib->setBrushColor(BlibColor(game_.NextValue()));
+    ui_.laNextBlib->setText(QString::number(game_.NextValue()));
+    ui_.laNextBlib->adjustSize();
 }
 
 void TfKeldro::DrawMarker() {
-    Scale->Move(shNextCol, QPoint(MarkerX(Game.MarkerColumn), Scale->Designed(shNextCol).y()));
-    shNextCol->setVisible(Game.MarkerShown);
+    Scale->Move(ui_.shNextCol, QPoint(MarkerX(game_.MarkerColumn()), Scale->Designed(ui_.shNextCol).y()));
+    ui_.shNextCol->setVisible(game_.MarkerShown());
 }
 
 void TfKeldro::DrawTime() {
-    if (Game.TimeShown) {
-        edTime->setText(TimeText(*Game.TimeShown));
+    if (game_.TimeShown()) {
+        ui_.edTime->setText(TimeText(*game_.TimeShown()));
     }
 }
 
 void TfKeldro::DrawScore() {
-    edScore->setText(QString::number(Game.Score));
+    ui_.edScore->setText(QString::number(game_.Score()));
 }
 
 void TfKeldro::DrawBest() {
-    edHighscore->setText(FromBytes(Game.Best));
+    ui_.edHighscore->setText(FromBytes(session_.Best));
 }
 
 void TfKeldro::DrawClock() {
-    if (!Game.ClockRuns()) {
+    if (!game_.ClockRuns()) {
         tiKeldro->stop();
     } else if (!tiKeldro->isActive()) {
         tiKeldro->start();
@@ -103,31 +103,30 @@ void TfKeldro::DrawClock() {
 }
 
 void TfKeldro::DrawStart() {
-    switch (Game.Phase) {
+    switch (game_.Phase()) {
         case TPhase::Running:
-            btStart->setText(tr(kPauseCaption));
+            ui_.btStart->setText(tr(kPauseCaption));
             break;
         case TPhase::Paused:
-            btStart->setText(tr(kResumeCaption));
+            ui_.btStart->setText(tr(kResumeCaption));
             break;
         case TPhase::SetUp:
         case TPhase::Over:
-            btStart->setText(tr(kStartCaption));
+            ui_.btStart->setText(tr(kStartCaption));
             break;
     }
-    EnableStart(Game.Phase != TPhase::Over);
+    EnableStart(game_.Phase() != TPhase::Over);
 }
 
 void TfKeldro::DrawInterval() {
-    mSettingsTime1->setChecked(Game.Interval == 1000);
-    mSettingsTime2->setChecked(Game.Interval == 2000);
-    mSettingsTime4->setChecked(Game.Interval == 4000);
+    ui_.mSettingsTime1->setChecked(game_.Interval() == 1000);
+    ui_.mSettingsTime2->setChecked(game_.Interval() == 2000);
+    ui_.mSettingsTime4->setChecked(game_.Interval() == 4000);
 }
 
 void TfKeldro::ShowSavedScore(const SavedScore& saved) {
     if (saved.best) {
-        Game.Best = rtl::IntToStr(*saved.best);
-        DrawBest();
+        SetBest(rtl::IntToStr(*saved.best));
     }
     if (saved.message) {
         Tell(*saved.message);
@@ -135,12 +134,11 @@ void TfKeldro::ShowSavedScore(const SavedScore& saved) {
 }
 
 void TfKeldro::ShowStoredTable(const StoredTable& stored) {
-    Game.Best = stored.highscore;
-    DrawBest();
+    SetBest(stored.highscore);
     Tell(stored.message);
 }
-void TfKeldro::BoardChanged() {
-    if (Accessible) {
-        Accessible->TellChanges();
-    }
+
+void TfKeldro::SetBest(const std::string& best) {
+    session_.Best = best;
+    DrawBest();
 }

@@ -41,7 +41,7 @@ protected:
             default:
                 return false;
         }
-        if (window_->DemoPlays) {
+        if (window_->DemoPlaying()) {
             Guarded([this] { window_->StopDemo(); });
             if (event->type() == QEvent::ShortcutOverride) {
                 swallow_ = static_cast<QKeyEvent*>(event)->key();
@@ -70,8 +70,8 @@ void TfKeldro::MakeHintStar() {
     shHint->setShape(TShape::stStar);
     shHint->setBrushColor(kHintColour);
     shHint->setPenColor(kHintColour);
-    shHint->setPenWidth(shNextCol->penWidth());
-    shHint->setGeometry(QRect(QPoint(MarkerX(0), kHintTop), shNextCol->size()));
+    shHint->setPenWidth(ui_.shNextCol->penWidth());
+    shHint->setGeometry(QRect(QPoint(MarkerX(0), kHintTop), ui_.shNextCol->size()));
     shHint->hide();
 }
 
@@ -81,12 +81,12 @@ void TfKeldro::AddHintAndDemo() {
     mGameDemo->setObjectName(QStringLiteral("mGameDemo"));
     mGameDemo->setShortcut(QKeySequence(Qt::Key_D));
     mGameDemo->setMenuRole(QAction::NoRole);
-    mGame->insertAction(mGameExit, mGameDemo);
+    ui_.mGame->insertAction(ui_.mGameExit, mGameDemo);
     mHelpHint = new QAction(tr("Hint"), this);
     mHelpHint->setObjectName(QStringLiteral("mHelpHint"));
     mHelpHint->setShortcut(QKeySequence(Qt::Key_H));
     mHelpHint->setMenuRole(QAction::NoRole);
-    mHelp->insertAction(mHelpKeys, mHelpHint);
+    ui_.mHelp->insertAction(ui_.mHelpKeys, mHelpHint);
     addAction(mGameDemo);
     addAction(mHelpHint);
     ConnectGuarded(mGameDemo, &QAction::triggered, this, &TfKeldro::mGameDemoClick);
@@ -106,27 +106,13 @@ void TfKeldro::DrawHint() {
 
 // A hint drops nothing and scores nothing; the star stays until the next drop.
 void TfKeldro::mHelpHintClick(QObject*) {
-    const int c = ChooseColumn(ViewOf(Game));
-    if (Game.Phase == TPhase::Over || c < 0) {
+    const int c = ChooseColumn(ViewOf(game_));
+    if (game_.Phase() == TPhase::Over || c < 0) {
         return;
     }
     HintColumn = c;
     DrawHint();
-    BoardChanged();
-    if (Accessible) {
-        Accessible->SayHint(c);
-    }
-}
-
-void TfKeldro::SteerDemo() {
-    if (!DemoPlays) {
-        return;
-    }
-    const int c = ChooseColumn(ViewOf(Game));
-    if (c >= 0) {
-        Game.NextColumn = c;
-        Game.MarkerColumn = c;
-    }
+    TellPlayer([c](TPlayerListener& l) { l.OnHint(c); });
 }
 
 // From the board as it is, or from a new game after one that is over; one drop a turn, by the
@@ -137,18 +123,16 @@ void TfKeldro::mGameDemoClick(QObject*) {
     }
     DemoPlays = true;
     DemoGame = true;
-    if (Game.Phase == TPhase::Over) {
-        mGameNew->trigger();
+    if (game_.Phase() == TPhase::Over) {
+        ui_.mGameNew->trigger();
     }
     HintColumn = -1;
     DrawHint();
     setWindowTitle(DemoTitle());
-    if (Game.ClockRuns()) {
-        SteerDemo();  // the blib on display too
-        DrawMarker();
-        BoardChanged();
-    } else {
-        btStart->click();
+    // Each draw goes to the strategy's column, the blib on display too while the clock runs.
+    game_.SteerDraws([](const TGame& game) { return ChooseColumn(ViewOf(game)); });
+    if (!game_.ClockRuns()) {
+        ui_.btStart->click();
     }
 }
 
@@ -157,8 +141,9 @@ void TfKeldro::StopDemo() {
         return;
     }
     DemoPlays = false;
+    game_.SteerDraws(nullptr);
     setWindowTitle(QStringLiteral("Keldro"));
-    if (Game.ClockRuns()) {
-        btStart->click();  // paused, to be resumed or left
+    if (game_.ClockRuns()) {
+        ui_.btStart->click();  // paused, to be resumed or left
     }
 }

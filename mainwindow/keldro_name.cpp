@@ -9,30 +9,25 @@
 #include "platform/dialogs.h"
 #include "platform/rtl.h"
 
-namespace {
-
-// The box goes back to the player's name, and the player is told why the typed one cannot stay.
-void RefuseName(TfKeldro& f, const std::string& problem) {
-    const QString typed = f.edName->text();
-    f.edName->setText(FromBytes(f.Game.PlayerName));
-    MessageDlg(TfKeldro::tr("Player name"),
-               TfKeldro::tr("The name \"%1\" cannot be kept in the highscore table: %2.")
+void TfKeldro::RefuseName(const std::string& problem) {
+    const QString typed = ui_.edName->text();
+    ui_.edName->setText(FromBytes(session_.PlayerName));
+    MessageDlg(tr("Player name"),
+               tr("The name \"%1\" cannot be kept in the highscore table: %2.")
                    .arg(typed, QCoreApplication::translate(hs::kMessageContext, problem.c_str())),
                MsgKind::Warning, mbOK, mbOK);
 }
 
-}  // namespace
-
 std::string TfKeldro::TypedName() const {
-    const QString text = edName->text();
-    return text == FromBytes(Game.PlayerName) ? Game.PlayerName : ToBytes(text);
+    const QString text = ui_.edName->text();
+    return text == FromBytes(session_.PlayerName) ? session_.PlayerName : ToBytes(text);
 }
 
 std::string TfKeldro::NameToSave() {
     const std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
-        return Game.PlayerName;
+        RefuseName(*problem);
+        return session_.PlayerName;
     }
     return name;
 }
@@ -40,16 +35,13 @@ std::string TfKeldro::NameToSave() {
 void TfKeldro::edNameEditingDone(QObject*) {
     std::string name = TypedName();
     if (const std::optional<std::string> problem = hs::NameProblem(name)) {
-        RefuseName(*this, *problem);
+        RefuseName(*problem);
         return;
     }
-    Game.PlayerName = name;
+    session_.PlayerName = name;
     // An empty name reads the last player's best, and `name` becomes that player.
     const std::int32_t score = ReadHighscore(name);
-    Game.Best = rtl::IntToStr(score);
-    DrawBest();
-    if (Accessible) {
-        Accessible->PlayerChosen(FromBytes(name), score);
-    }
-    mGameNew->trigger();
+    SetBest(rtl::IntToStr(score));
+    TellPlayer([&](TPlayerListener& l) { l.OnPlayerChosen(name, score); });
+    ui_.mGameNew->trigger();
 }

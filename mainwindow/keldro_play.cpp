@@ -10,52 +10,67 @@
 #include "platform/screen_reader.h"
 
 void TfKeldro::tiKeldroTimer(QObject*) {
-    const TTick tick = Game.Tick();
-    if (tick.timeShown) {
-        DrawTime();
+    ticking_ = true;
+    try {
+        game_.Tick();
+    } catch (...) {
+        ticking_ = false;
+        throw;
     }
-    if (tick.drawn) {
-        DrawNextBlib();
-        if (!Game.ClockRuns()) {
-            DrawClock();  // nothing to draw a column from; the game is over
-            return;
-        }
-        SteerDemo();
-        HintColumn = -1;  // it was for the blib that this draw replaced
-        DrawHint();
-        DrawMarker();
-        BoardChanged();
-        if (Accessible) {
-            Accessible->Drawn();
-        }
-    }
-    if (tick.drop) {
-        LastClockDrop = {rtl::TickCount(), tick.drop->value, tick.drop->column};
-        ShowDrop(*tick.drop);
-    }
+    ticking_ = false;
 }
 
 void TfKeldro::ArrowDown(int c) {
-    if (const std::optional<TDrop> drop = Game.Arrow(c)) {
-        ShowDrop(*drop);
+    game_.Arrow(c);
+}
+
+void TfKeldro::OnNewGame() {
+    DemoGame = DemoPlays;  // a demo started from a game that was over
+    HintColumn = -1;
+    DrawHint();
+    DrawClock();
+    for (int c = 0; c < kColumns; ++c) {
+        DrawColumn(c);
     }
+    DrawScore();
+    DrawStart();
 }
 
-void TfKeldro::shArrow1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(0);
-}
-void TfKeldro::shArrow2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(1);
-}
-void TfKeldro::shArrow3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(2);
-}
-void TfKeldro::shArrow4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    ArrowDown(3);
+void TfKeldro::OnPhase() {
+    if (!game_.ClockRuns()) {
+        StopDemo();  // paused another way: minimised, or behind a menu for a screen reader
+    }
+    DrawClock();
+    DrawStart();
 }
 
-void TfKeldro::ShowDrop(const TDrop& drop) {
-    Sounds->Dropped(drop);
+void TfKeldro::OnInterval() {
+    DrawInterval();
+}
+
+void TfKeldro::OnTime() {
+    DrawTime();
+}
+
+void TfKeldro::OnDraw() {
+    DrawNextBlib();
+    if (!game_.ClockRuns()) {
+        DrawClock();  // nothing to draw a column from; the game is over
+        return;
+    }
+    HintColumn = -1;  // it was for the blib that this draw replaced
+    DrawHint();
+    DrawMarker();
+}
+
+void TfKeldro::OnMarker() {
+    DrawMarker();
+}
+
+void TfKeldro::OnDrop(const TDrop& drop) {
+    if (ticking_) {
+        LastClockDrop = {rtl::TickCount(), drop.value, drop.column};
+    }
     HintColumn = -1;
     DrawHint();
     DrawMarker();
@@ -69,41 +84,44 @@ void TfKeldro::ShowDrop(const TDrop& drop) {
     if (drop.outcome.scored) {
         DrawScore();
     }
-    BoardChanged();
-    if (Accessible) {
-        Accessible->Dropped(drop);
-    }
-    if (!drop.gameOver) {
-        return;
-    }
+}
+
+void TfKeldro::OnGameOver() {
+    FinishGame();
+}
+
+void TfKeldro::FinishGame() {
     DrawClock();
     if (DemoGame) {
         // A demo's score is nobody's: nothing is saved and the best stays.
         StopDemo();
         MessageDlg(tr("Game over"), tr("No more column available: End of game!"), MsgKind::Error,
                    mbOK, mbOK);
-        Game.ScoreSaved = true;
+        session_.ScoreSaved = true;
         DrawStart();
         return;
     }
-    if (Accessible) {
-        Accessible->GameOver(Game.Score, FromBytes(Game.Best));
-    }
+    TellPlayer([this](TPlayerListener& l) { l.OnGameOverShown(game_.Score(), session_.Best); });
     MessageDlg(tr("Game over"), tr("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
     // The button shows the game over only now, and even when the save fails: the clock must
     // never run with no column open.
     try {
-        ShowSavedScore(SaveHighscore(NameToSave(), Game.Score));
-        Game.ScoreSaved = true;
+        SaveScore();
     } catch (...) {
         DrawStart();
         throw;
     }
     DrawStart();
-    if (Accessible) {
-        Accessible->GameOverClosed();
-    }
+    TellPlayer([](TPlayerListener& l) { l.OnGameOverClosed(); });
+}
+
+void TfKeldro::SaveScore() {
+    // The score as it is now: at the exit question the clock runs on under a warning about the
+    // name.
+    const std::int32_t score = game_.Score();
+    ShowSavedScore(SaveHighscore(NameToSave(), score));
+    session_.ScoreSaved = true;
 }
 
 namespace {

@@ -28,7 +28,7 @@ QString Name(QObject* object) {
     return Node(object)->text(QAccessible::Name);
 }
 
-QWidget* Child(const TfKeldro& w, const QString& name) {
+QWidget* Child(TfKeldro& w, const QString& name) {
     return w.centralWidget()->findChild<QWidget*>(name);
 }
 
@@ -170,14 +170,14 @@ void AccessibilityTest::columnTellsBlibsTotalAndStrikes() {
     for (int v : blibs) {
         game.drop(v, 1);
     }
-    QTEST(Name(w.shCol2), "column");
-    QTEST(Name(w.shColBust2), "bar");
-    QTEST(w.edScore->text(), "score");
-    QTEST(Node(w.edScore)->text(QAccessible::Value), "score");
+    QTEST(Name(Parts(w).ColumnFrames[1]), "column");
+    QTEST(Name(Parts(w).BustBars[1]), "bar");
+    QTEST(Form(w).edScore->text(), "score");
+    QTEST(Node(Form(w).edScore)->text(QAccessible::Value), "score");
     // What the column tells is what its total box shows.
-    QVERIFY(Name(w.shCol2).contains("total " + w.edTotal2->text() + ";"));
+    QVERIFY(Name(Parts(w).ColumnFrames[1]).contains("total " + Parts(w).TotalEdits[1]->text() + ";"));
     // The other columns are untouched.
-    QCOMPARE(Name(w.shCol1), "Column 1: empty; total 0; strikes 0 of 3");
+    QCOMPARE(Name(Parts(w).ColumnFrames[0]), "Column 1: empty; total 0; strikes 0 of 3");
 }
 
 void AccessibilityTest::nextBlibFollowsTheDisplay() {
@@ -185,29 +185,29 @@ void AccessibilityTest::nextBlibFollowsTheDisplay() {
     TfKeldro& w = game.w();
     // An arrow before the first draw drops the aqua 0 on display; still no column is marked.
     w.ArrowDown(2);
-    QCOMPARE(Name(w.shNextBlib), "Next blib 0, not drawn yet");
-    QCOMPARE(Name(w.shCol3), "Column 3: 0; total 0; strikes 0 of 3");
+    QCOMPARE(Name(Form(w).shNextBlib), "Next blib 0, not drawn yet");
+    QCOMPARE(Name(Parts(w).ColumnFrames[2]), "Column 3: 0; total 0; strikes 0 of 3");
 
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
-    const QString drawn = QString::number(w.Game.NextValue);
-    QCOMPARE(w.laNextBlib->text(), drawn);
-    QCOMPARE(Name(w.laNextBlib), drawn);
+    const QString drawn = QString::number(w.Game().NextValue());
+    QCOMPARE(Form(w).laNextBlib->text(), drawn);
+    QCOMPARE(Name(Form(w).laNextBlib), drawn);
     const QString told =
-        QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.Game.NextColumn + 1);
-    QCOMPARE(Name(w.shNextBlib), told);
-    QCOMPARE(Name(w.shNextCol),
-             QStringLiteral("Column marker over column %1").arg(w.Game.NextColumn + 1));
+        QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(w.Game().NextColumn() + 1);
+    QCOMPARE(Name(Form(w).shNextBlib), told);
+    QCOMPARE(Name(Form(w).shNextCol),
+             QStringLiteral("Column marker over column %1").arg(w.Game().NextColumn() + 1));
 
     // A drop moves the marker to the column it went to; the number stays until the next draw.
-    const int other = (w.Game.NextColumn + 1) % kColumns;
+    const int other = (w.Game().NextColumn() + 1) % kColumns;
     w.ArrowDown(other);
-    QCOMPARE(Name(w.shNextBlib),
+    QCOMPARE(Name(Form(w).shNextBlib),
              QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
 
     // New game leaves the display as it was, and so does what it tells.
-    w.mGameNew->trigger();
-    QCOMPARE(Name(w.shNextBlib),
+    Form(w).mGameNew->trigger();
+    QCOMPARE(Name(Form(w).shNextBlib),
              QStringLiteral("Next blib %1, to column %2").arg(drawn).arg(other + 1));
 }
 
@@ -216,32 +216,32 @@ void AccessibilityTest::blibsTellNumberAndPlace() {
     TfKeldro& w = game.w();
     game.drop(7, 3);
     game.drop(2, 3);
-    QCOMPARE(Name(w.Blibs[16]), "Blib 7");
-    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description),
+    QCOMPARE(Name(Parts(w).Blibs[16]), "Blib 7");
+    QCOMPARE(Node(Parts(w).Blibs[16])->text(QAccessible::Description),
              "Column 4, place 1 from the bottom");
-    QCOMPARE(Name(w.Blibs[17]), "Blib 2");
-    QCOMPARE(Node(w.Blibs[17])->text(QAccessible::Description),
+    QCOMPARE(Name(Parts(w).Blibs[17]), "Blib 2");
+    QCOMPARE(Node(Parts(w).Blibs[17])->text(QAccessible::Description),
              "Column 4, place 2 from the bottom");
-    QCOMPARE(Name(w.BlibLabels[17]), "2");
+    QCOMPARE(Name(Parts(w).BlibLabels[17]), "2");
     // A point empties the column: its hidden blibs tell no number that is no longer shown.
     game.drop(9, 3);
     game.drop(2, 3);
-    QVERIFY(w.Blibs[16]->isHidden());
-    QCOMPARE(Name(w.Blibs[16]), "");
-    QCOMPARE(Node(w.Blibs[16])->text(QAccessible::Description), "");
+    QVERIFY(Parts(w).Blibs[16]->isHidden());
+    QCOMPARE(Name(Parts(w).Blibs[16]), "");
+    QCOMPARE(Node(Parts(w).Blibs[16])->text(QAccessible::Description), "");
 }
 
 void AccessibilityTest::buttonIsNamedByItsCaption() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QAccessibleInterface* button = Node(w.btStart);
+    QAccessibleInterface* button = Node(Form(w).btStart);
     const QStringList captions = {"Pause", "Resume", "Pause"};
     for (const QString& caption : captions) {
-        PressAction(w.btStart);
-        QTRY_COMPARE(w.btStart->text(), caption);
+        PressAction(Form(w).btStart);
+        QTRY_COMPARE(Form(w).btStart->text(), caption);
         QCOMPARE(button->text(QAccessible::Name), caption);
     }
-    QVERIFY(w.tiKeldro->isActive());
+    QVERIFY(Parts(w).tiKeldro->isActive());
     // The game over leaves "Start" on a button that cannot be pressed.
     game.boxes.queue(mbOK);
     for (int i = 0; i < 4 * 9; ++i) {
@@ -254,7 +254,7 @@ void AccessibilityTest::buttonIsNamedByItsCaption() {
 void AccessibilityTest::arrowsArePressableButtons() {
     GameFixture game;
     TfKeldro& w = game.w();
-    TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* const arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
     for (int c = 0; c < kColumns; ++c) {
         QAccessibleInterface* node = Node(arrows[c]);
         QCOMPARE(node->role(), QAccessible::Button);
@@ -268,8 +268,8 @@ void AccessibilityTest::arrowsArePressableButtons() {
                  QStringList{n});
     }
     // The pictures offer nothing to press.
-    QVERIFY(Node(w.shCol1)->actionInterface()->actionNames().isEmpty());
-    QVERIFY(Node(w.shNextBlib)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(Parts(w).ColumnFrames[0])->actionInterface()->actionNames().isEmpty());
+    QVERIFY(Node(Form(w).shNextBlib)->actionInterface()->actionNames().isEmpty());
 }
 
 void AccessibilityTest::arrowPressActsAsClick_data() {
@@ -299,12 +299,12 @@ void AccessibilityTest::arrowPressActsAsClick() {
     ShowAndActivate(w);
     game.drop(5, 0);  // a blib that a new game would take away
     if (running) {
-        w.btStartClick(w.btStart);
+        w.btStartClick(Form(w).btStart);
         game.tick();
     }
     if (nameBoxActive) {
-        w.edName->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(w.focusWidget(), w.edName);
+        Form(w).edName->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.focusWidget(), Form(w).edName);
     }
     QDialog dialog(&w);
     if (modalDialog) {
@@ -312,15 +312,15 @@ void AccessibilityTest::arrowPressActsAsClick() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
-    w.shArrow3->setHidden(arrowHidden);
-    PressAction(w.shArrow3);
+    Parts(w).Arrows[2]->setHidden(arrowHidden);
+    PressAction(Parts(w).Arrows[2]);
     QFETCH(int, blibs);
     QCOMPARE(game.visibleBlibs(2), blibs);
-    QTEST(w.btStart->text(), "caption");
+    QTEST(Form(w).btStart->text(), "caption");
     QCOMPARE(game.visibleBlibs(0), nameBoxActive ? 0 : 1);
     if (blibs == 1) {
-        QCOMPARE(w.Game.NextColumn, 2);
-        QCOMPARE(w.BlibLabels[11]->text(), w.laNextBlib->text());
+        QCOMPARE(w.Game().NextColumn(), 2);
+        QCOMPARE(Parts(w).BlibLabels[11]->text(), Form(w).laNextBlib->text());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
@@ -334,13 +334,13 @@ void AccessibilityTest::arrowPressAnswersBeforeTheBoxOpens() {
     for (int i = 0; i < 3 * 9 + 8; ++i) {
         game.drop(9, i / 9);  // every column closed but the last, which needs one more blib
     }
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     int columnsLeftWhileOpen = -1;
     game.boxes.queue(mbOK);
-    game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game.ColumnsLeft; };
-    Node(w.shArrow4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    game.boxes.whileOpen = [&](const MessageRequest&) { columnsLeftWhileOpen = w.Game().ColumnsLeft(); };
+    Node(Parts(w).Arrows[3])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(game.boxes.boxes.size(), 0);
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     QTRY_COMPARE(game.boxes.boxes.size(), 1);
     QCOMPARE(game.boxes.last().caption, "Game over");
     QCOMPARE(columnsLeftWhileOpen, 0);
@@ -352,7 +352,7 @@ void AccessibilityTest::nothingIsSaidWithoutScreenReader() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     game.boxes.queue(mbOK);
     for (int i = 0; i < 4 * 9; ++i) {
@@ -363,7 +363,7 @@ void AccessibilityTest::nothingIsSaidWithoutScreenReader() {
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(game.boxes.boxes.size(), 1);
     QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
-    QCOMPARE(w.Accessible->LastSaid(), "");
+    QCOMPARE(Parts(w).Accessible->LastSaid(), "");
 }
 
 void AccessibilityTest::minimisingPauses_data() {
@@ -389,9 +389,9 @@ void AccessibilityTest::minimisingPauses() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     for (int i = 0; i < clicks; ++i) {
-        QTest::mouseClick(w.btStart, Qt::LeftButton);
+        QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
     }
-    const std::int32_t timeLeft = w.Game.TimeLeft;
+    const std::int32_t timeLeft = w.Game().TimeLeft();
     QWidget other;
     if (away == "minimise") {
         w.showMinimized();
@@ -402,20 +402,20 @@ void AccessibilityTest::minimisingPauses() {
         QTRY_VERIFY(other.isActiveWindow());
         QVERIFY(!w.isActiveWindow());
     }
-    QTEST(w.btStart->text(), "caption");
-    QTEST(w.tiKeldro->isActive(), "clock");
+    QTEST(Form(w).btStart->text(), "caption");
+    QTEST(Parts(w).tiKeldro->isActive(), "clock");
     // Coming back does not resume by itself.
     w.showNormal();
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
-    QTEST(w.btStart->text(), "caption");
-    QTEST(w.tiKeldro->isActive(), "clock");
+    QTEST(Form(w).btStart->text(), "caption");
+    QTEST(Parts(w).tiKeldro->isActive(), "clock");
     if (clicks == 1 && away == "minimise") {
         // Exactly what the button does: Resume then starts a fresh turn.
-        QCOMPARE(w.Game.TimeLeft, timeLeft);
-        QTest::mouseClick(w.btStart, Qt::LeftButton);
-        QCOMPARE(w.btStart->text(), "Pause");
-        QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+        QCOMPARE(w.Game().TimeLeft(), timeLeft);
+        QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+        QCOMPARE(Form(w).btStart->text(), "Pause");
+        QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     }
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
@@ -430,8 +430,8 @@ void AccessibilityTest::windowsOverTheGameKeepTheClock() {
     GameFixture game("last,Ann\r\nAnn,0\r\n");
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QCOMPARE(w.Game.Interval, 2000);
-    QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
+    QCOMPARE(w.Game().Interval(), 2000);
+    QVERIFY(Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime4->isChecked());
     const SeenBehind seen = OpenOverRunningGame(game, what);
     QVERIFY(seen.opened);
     QCOMPARE(seen.caption, "Pause");
@@ -449,12 +449,12 @@ void AccessibilityTest::keysForTheEarMakeNoNode() {
     QCOMPARE(game.boxes.last().caption, "Keys");
     QTest::keyClick(&w, Qt::Key_F6);
     QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
-    QCOMPARE(w.Game.Columns[1].Count, 0);  // Ctrl with a digit drops nothing
-    w.edName->setFocus();
-    w.edName->clear();
-    TypeText(w.edName, "Zoe");
-    QTest::keyClick(w.edName, Qt::Key_Return);
-    QCOMPARE(w.edHighscore->text(), "0");
+    QCOMPARE(w.Game().Columns()[1].Count, 0);  // Ctrl with a digit drops nothing
+    Form(w).edName->setFocus();
+    Form(w).edName->clear();
+    TypeText(Form(w).edName, "Zoe");
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
+    QCOMPARE(Form(w).edHighscore->text(), "0");
     OpenDialog([](TfHighScores& dialog) {
         TypeText(dialog.edName, "Bob");
         dialog.btDelete->click();
@@ -475,18 +475,18 @@ void AccessibilityTest::treeClientIsNoScreenReader() {
     ShowAndActivate(w);
     QAccessible::setActive(true);
     auto restore = qScopeGuard([] { QAccessible::setActive(false); });
-    QCOMPARE(w.Game.Interval, 2000);
-    QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
+    QCOMPARE(w.Game().Interval(), 2000);
+    QVERIFY(Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime4->isChecked());
     game.drop(9, 1);
-    QCOMPARE(Name(w.shCol2), "Column 2: 9; total 9; strikes 0 of 3");
+    QCOMPARE(Name(Parts(w).ColumnFrames[1]), "Column 2: 9; total 9; strikes 0 of 3");
     for (const QString what : {"Game menu", "About", "high-score dialog"}) {
-        w.mGameNew->trigger();
+        Form(w).mGameNew->trigger();
         const SeenBehind seen = OpenOverRunningGame(game, what);
         QVERIFY2(seen.opened && seen.caption == "Pause" && seen.clock, qPrintable(what));
     }
     QTest::keyClick(&w, Qt::Key_F5);
     QVERIFY(w.findChildren<TAnnouncer*>().isEmpty());
-    QCOMPARE(w.Accessible->LastSaid(), "");
+    QCOMPARE(Parts(w).Accessible->LastSaid(), "");
 }
 
 QTEST_MAIN(AccessibilityTest)

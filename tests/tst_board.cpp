@@ -68,15 +68,15 @@ void BoardTest::dropOutcomes() {
     for (int v : drop.values) {
         game.drop(v, c);
     }
-    QCOMPARE(w.BustBars[c]->brushColor(), drop.barAfter);
-    QCOMPARE(w.TotalEdits[c]->text(), drop.totalBox);
-    QCOMPARE(w.Game.Columns[c].Count, drop.count);
-    QCOMPARE(w.Game.Columns[c].Available, drop.available);
-    QCOMPARE(w.edScore->text().toInt(), drop.score);
+    QCOMPARE(Parts(w).BustBars[c]->brushColor(), drop.barAfter);
+    QCOMPARE(Parts(w).TotalEdits[c]->text(), drop.totalBox);
+    QCOMPARE(w.Game().Columns()[c].Count, drop.count);
+    QCOMPARE(w.Game().Columns()[c].Available, drop.available);
+    QCOMPARE(Form(w).edScore->text().toInt(), drop.score);
     QCOMPARE(game.visibleBlibs(c), drop.visible);
-    QCOMPARE(w.Game.ColumnsLeft, drop.available ? 4 : 3);
-    QCOMPARE(w.Game.ScoreSaved, drop.score == 0);
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+    QCOMPARE(w.Game().ColumnsLeft(), drop.available ? 4 : 3);
+    QCOMPARE(w.Session().ScoreSaved, drop.score == 0);
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -86,8 +86,8 @@ void BoardTest::blibsStackFromTheBottom() {
     const int values[] = {3, 8, 1, 6};
     for (int k = 1; k <= 4; ++k) {
         game.drop(values[k - 1], 2);
-        TShape* blib = w.Blibs[10 + k];
-        QLabel* label = w.BlibLabels[10 + k];
+        TShape* blib = Parts(w).Blibs[10 + k];
+        QLabel* label = Parts(w).BlibLabels[10 + k];
         QCOMPARE(blib->pos(), QPoint(371, 596 - 40 * k - 5));
         QCOMPARE(blib->size(), QSize(40, 40));
         QCOMPARE(blib->brushColor(), BlibColor(values[k - 1]));
@@ -97,9 +97,9 @@ void BoardTest::blibsStackFromTheBottom() {
         QVERIFY(!blib->isHidden() && !label->isHidden());
         QVERIFY(label->font().bold());
     }
-    QCOMPARE(w.Blibs[11]->y(), 551);
-    QCOMPARE(w.Blibs[14]->y(), 431);
-    QCOMPARE(w.edTotal3->text(), "18");
+    QCOMPARE(Parts(w).Blibs[11]->y(), 551);
+    QCOMPARE(Parts(w).Blibs[14]->y(), 431);
+    QCOMPARE(Parts(w).TotalEdits[2]->text(), "18");
 }
 
 // Each number's colour as the screen shows it, on the next blib and on the blib it drops, read
@@ -130,7 +130,7 @@ void BoardTest::blibColoursOnScreen() {
     const QImage image = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal density = image.devicePixelRatio();
     // Left of the number, inside the outline: the circle's own fill.
-    for (QWidget* blib : std::initializer_list<QWidget*>{w.shNextBlib, w.Blibs[FirstSlot(2)]}) {
+    for (QWidget* blib : std::initializer_list<QWidget*>{Form(w).shNextBlib, Parts(w).Blibs[FirstSlot(2)]}) {
         const QRect circle = blib->geometry();
         const QPoint inside(circle.left() + circle.width() / 5, circle.center().y());
         QCOMPARE(QColor(image.pixel((QPointF(inside) * density).toPoint())), colour);
@@ -143,20 +143,20 @@ void BoardTest::pointKeepsStrikes() {
     for (int v : {9, 9, 3, 9, 9, 3, 9, 9, 2}) {
         game.drop(v, 0);
     }
-    QCOMPARE(w.BustBars[0]->brushColor(), clOrange);
-    QCOMPARE(w.edScore->text(), "1");
+    QCOMPARE(Parts(w).BustBars[0]->brushColor(), clOrange);
+    QCOMPARE(Form(w).edScore->text(), "1");
 }
 
 void BoardTest::markerMovesButStaysHidden() {
     GameFixture game;
     TfKeldro& w = game.w();
     game.drop(5, 3);
-    QCOMPARE(w.shNextCol->x(), 175 * 3 + 29);
-    QVERIFY(w.shNextCol->isHidden());
-    w.Game.MarkerShown = true;  // as the first draw does
+    QCOMPARE(Form(w).shNextCol->x(), 175 * 3 + 29);
+    QVERIFY(Form(w).shNextCol->isHidden());
+    StateOf(w).MarkerShown = true;  // as the first draw does
     game.drop(5, 0);
-    QCOMPARE(w.shNextCol->x(), 29);
-    QVERIFY(!w.shNextCol->isHidden());
+    QCOMPARE(Form(w).shNextCol->x(), 29);
+    QVERIFY(!Form(w).shNextCol->isHidden());
 }
 
 void BoardTest::newGameResetsBoard() {
@@ -167,25 +167,25 @@ void BoardTest::newGameResetsBoard() {
         game.drop(v, v == 4 ? 1 : 0);
     }
     game.drop(7, 2);
-    w.btStartClick(w.btStart);
-    w.Game.NextValue = 7;
-    w.DrawNextBlib();
-    w.mGameNew->trigger();
-    QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.ColumnsLeft, 4);
-    QVERIFY(w.Game.ScoreSaved);
+    w.btStartClick(Form(w).btStart);
+    StateOf(w).NextValue = 7;
+    DrawNextBlib(w);
+    Form(w).mGameNew->trigger();
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().ColumnsLeft(), 4);
+    QVERIFY(w.Session().ScoreSaved);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, 0);
-        QCOMPARE(w.Game.Columns[c].Total, 0);
-        QVERIFY(w.Game.Columns[c].Available);
-        QCOMPARE(w.TotalEdits[c]->text(), "0");
-        QCOMPARE(w.BustBars[c]->brushColor(), clLime);
+        QCOMPARE(w.Game().Columns()[c].Count, 0);
+        QCOMPARE(w.Game().Columns()[c].Total, 0);
+        QVERIFY(w.Game().Columns()[c].Available);
+        QCOMPARE(Parts(w).TotalEdits[c]->text(), "0");
+        QCOMPARE(Parts(w).BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
     }
-    QCOMPARE(w.edScore->text(), "0");
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(w.btStart->isEnabled());
-    QCOMPARE(w.laNextBlib->text(), "7");  // the next-blib display is left alone
+    QCOMPARE(Form(w).edScore->text(), "0");
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(Form(w).btStart->isEnabled());
+    QCOMPARE(Form(w).laNextBlib->text(), "7");  // the next-blib display is left alone
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -204,16 +204,16 @@ static void CloseAllColumns(GameFixture& game) {
 void BoardTest::lastColumnEndsGame() {
     GameFixture game("last,Ann\r\nBob,12\r\nAnn,1\r\n");
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     for (int v : {9, 9, 2, 4, 4, 4, 4, 4}) {
         game.drop(v, 0);
     }
-    QCOMPARE(w.edScore->text(), "2");
+    QCOMPARE(Form(w).edScore->text(), "2");
     QByteArray tableWhileBoxOpen;
     bool clockWhileBoxOpen = true;
     game.boxes.whileOpen = [&](const MessageRequest&) {
         tableWhileBoxOpen = game.table();
-        clockWhileBoxOpen = w.tiKeldro->isActive();
+        clockWhileBoxOpen = Parts(w).tiKeldro->isActive();
     };
     game.boxes.queue(mbOK);
     CloseAllColumns(game);
@@ -224,34 +224,34 @@ void BoardTest::lastColumnEndsGame() {
     QVERIFY(!clockWhileBoxOpen);
     QCOMPARE(tableWhileBoxOpen, QByteArray("last,Ann\r\nBob,12\r\nAnn,1\r\n"));  // saved after
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nBob,12\r\nAnn,2\r\n"));
-    QCOMPARE(w.Game.ColumnsLeft, 0);
-    QVERIFY(w.Game.ScoreSaved);
-    QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(!w.btStart->isEnabled());
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
-    QCOMPARE(w.edHighscore->text(), "2");
+    QCOMPARE(w.Game().ColumnsLeft(), 0);
+    QVERIFY(w.Session().ScoreSaved);
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(!Form(w).btStart->isEnabled());
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
+    QCOMPARE(Form(w).edHighscore->text(), "2");
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.BustBars[c]->brushColor(), clRed);
-        QCOMPARE(w.TotalEdits[c]->text(), "23");
+        QCOMPARE(Parts(w).BustBars[c]->brushColor(), clRed);
+        QCOMPARE(Parts(w).TotalEdits[c]->text(), "23");
     }
-    QCOMPARE(w.edScore->text(), "2");
+    QCOMPARE(Form(w).edScore->text(), "2");
     QVERIFY(!QFile::exists(game.dir.file("hi.tmp")));
 
     // No arrow acts once the game is over.
-    w.shArrow1MouseDown(w.shArrow1, Qt::LeftButton, {}, 1, 1);
-    QCOMPARE(w.Game.Columns[0].Count, 3);
+    emit Parts(w).Arrows[0]->mouseDown(Parts(w).Arrows[0], Qt::LeftButton, {}, 1, 1);
+    QCOMPARE(w.Game().Columns()[0].Count, 3);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
 void BoardTest::scoreOfZeroIsSaved() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.edName->setText("Zed");
+    Form(w).edName->setText("Zed");
     game.boxes.queue(mbOK);
     CloseAllColumns(game);
     QCOMPARE(game.table(), QByteArray("last,Zed\r\nAnn,30\r\nZed,0\r\n"));
-    QCOMPARE(w.edHighscore->text(), "30");  // a new player's line leaves the box alone
+    QCOMPARE(Form(w).edHighscore->text(), "30");  // a new player's line leaves the box alone
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -264,11 +264,11 @@ void BoardTest::fullTableRefusesNewPlayer() {
     }
     GameFixture game("last,Ann\r\n" + players);
     TfKeldro& w = game.w();
-    w.edName->setText("Zed");
+    Form(w).edName->setText("Zed");
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // table full
     CloseAllColumns(game);
@@ -277,9 +277,9 @@ void BoardTest::fullTableRefusesNewPlayer() {
     QCOMPARE(BoxLook(game.boxes.last()),
              BoxLook(MsgKind::Error, "Highscores", "Cannot add highscore: Table full!", mbOK));
     QCOMPARE(game.table(), "last,Zed\r\n" + players);
-    QCOMPARE(w.edHighscore->text(), "30");
-    QCOMPARE(w.edScore->text(), "1");
-    QVERIFY(w.Game.ScoreSaved);
+    QCOMPARE(Form(w).edHighscore->text(), "30");
+    QCOMPARE(Form(w).edScore->text(), "1");
+    QVERIFY(w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
     QCOMPARE(game.boxes.unexpected, 0);
 }
@@ -287,7 +287,7 @@ void BoardTest::fullTableRefusesNewPlayer() {
 void BoardTest::failedSaveStillEndsGame() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
@@ -299,10 +299,10 @@ void BoardTest::failedSaveStillEndsGame() {
     QCOMPARE(game.boxes.last().caption, ApplicationTitle());
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QCOMPARE(game.boxes.last().buttons, int(mbOK | mbAbort));
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(!w.btStart->isEnabled());
-    QVERIFY(!w.tiKeldro->isActive());
-    QVERIFY(!w.Game.ScoreSaved);
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(!Form(w).btStart->isEnabled());
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
 }

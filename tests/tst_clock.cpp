@@ -55,23 +55,23 @@ void ClockTest::drawsFollowMersenneTwister() {
     TfKeldro& w = game.w();
     std::mt19937 reference(20261222u);
     Randomize(20261222u);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     for (int turn = 0; turn < 50; ++turn) {
         game.tick();  // the draw
         const int value = ReferenceDraw(reference, 9) + 1;
         const int column = ReferenceDraw(reference, 4);
-        QCOMPARE(w.Game.NextValue, value);
-        QCOMPARE(w.laNextBlib->text(), QString::number(value));
-        QCOMPARE(w.shNextBlib->brushColor(), BlibColor(value));
-        QCOMPARE(w.Game.NextColumn, column);
-        QCOMPARE(w.shNextCol->x(), 175 * column + 29);
-        QVERIFY(!w.shNextCol->isHidden());
+        QCOMPARE(w.Game().NextValue(), value);
+        QCOMPARE(Form(w).laNextBlib->text(), QString::number(value));
+        QCOMPARE(Form(w).shNextBlib->brushColor(), BlibColor(value));
+        QCOMPARE(w.Game().NextColumn(), column);
+        QCOMPARE(Form(w).shNextCol->x(), 175 * column + 29);
+        QVERIFY(!Form(w).shNextCol->isHidden());
         w.ArrowDown((column + 1) % 4);  // keep every column open by spreading the blibs
-        if (w.Game.ColumnsLeft < 4) {
+        if (w.Game().ColumnsLeft() < 4) {
             break;
         }
-        w.mGameNew->trigger();
-        w.btStartClick(w.btStart);
+        Form(w).mGameNew->trigger();
+        w.btStartClick(Form(w).btStart);
     }
     // The generator itself is the standard one: its first output for the default seed.
     std::mt19937 standard;
@@ -82,17 +82,17 @@ void ClockTest::columnDrawSkipsClosedColumns() {
     GameFixture game;
     TfKeldro& w = game.w();
     for (int c : {0, 1, 3}) {
-        w.Game.Columns[c].Available = false;
+        StateOf(w).Columns[c].Available = false;
     }
-    w.Game.ColumnsLeft = 1;
+    StateOf(w).ColumnsLeft = 1;
     Randomize(7u);
     std::mt19937 reference(7u);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     ReferenceDraw(reference, 9);
     while (ReferenceDraw(reference, 4) != 2) {
     }
-    QCOMPARE(w.Game.NextColumn, 2);
+    QCOMPARE(w.Game().NextColumn(), 2);
     // The next output of both generators agrees: the redraws consumed the same outputs.
     QCOMPARE(Random(1000), ReferenceDraw(reference, 1000));
 }
@@ -124,10 +124,10 @@ void ClockTest::eachStartSeedsItsOwnDraws() {
         seededBy = rtl::TickCount();
         TfKeldro& w = game.w();
         for (int i = 0; i < kDraws; ++i) {
-            w.btStartClick(w.btStart);  // Start, or Resume: the next tick draws
+            w.btStartClick(Form(w).btStart);  // Start, or Resume: the next tick draws
             game.tick();
-            draws << w.laNextBlib->text().toInt() * 10 + (w.shNextCol->x() - 29) / 175;
-            w.btStartClick(w.btStart);  // Pause
+            draws << Form(w).laNextBlib->text().toInt() * 10 + (Form(w).shNextCol->x() - 29) / 175;
+            w.btStartClick(Form(w).btStart);  // Pause
         }
         bool seeded = false;
         for (std::uint32_t t = before; t - before <= seededBy - before && !seeded; ++t) {
@@ -141,97 +141,97 @@ void ClockTest::eachStartSeedsItsOwnDraws() {
 void ClockTest::wholeTurnOfTwoSeconds() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QCOMPARE(w.edTime->text(), "2,0");  // as designed, until the first tick
-    w.btStartClick(w.btStart);
-    QCOMPARE(w.Game.TimeLeft, 2000);
+    QCOMPARE(Form(w).edTime->text(), "2,0");  // as designed, until the first tick
+    w.btStartClick(Form(w).btStart);
+    QCOMPARE(w.Game().TimeLeft(), 2000);
     game.tick();
-    QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    const int first = w.Game.NextValue;
-    const int column = w.Game.NextColumn;
+    QCOMPARE(Form(w).edTime->text(), "2" + Sep() + "0");
+    const int first = w.Game().NextValue();
+    const int column = w.Game().NextColumn();
     for (int tenths = 19; tenths >= 1; --tenths) {
-        QCOMPARE(w.Game.Columns[column].Count, 0);
+        QCOMPARE(w.Game().Columns()[column].Count, 0);
         game.tick();
-        QCOMPARE(w.edTime->text(),
+        QCOMPARE(Form(w).edTime->text(),
                  QString::number(tenths / 10) + Sep() + QString::number(tenths % 10));
     }
     // The tick that shows 0.1 drops the blib; the display keeps showing it until the next draw.
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.Columns[column].Total, first);
-    QVERIFY(!w.Blibs[5 * column + 1]->isHidden());
-    QCOMPARE(w.Game.TimeLeft, 2000);
-    QCOMPARE(w.laNextBlib->text(), QString::number(first));
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().Columns()[column].Total, first);
+    QVERIFY(!Parts(w).Blibs[5 * column + 1]->isHidden());
+    QCOMPARE(w.Game().TimeLeft(), 2000);
+    QCOMPARE(Form(w).laNextBlib->text(), QString::number(first));
     game.tick();
-    QCOMPARE(w.edTime->text(), "2" + Sep() + "0");
-    QCOMPARE(w.Game.TimeLeft, 1900);
+    QCOMPARE(Form(w).edTime->text(), "2" + Sep() + "0");
+    QCOMPARE(w.Game().TimeLeft(), 1900);
 }
 
 void ClockTest::timeTextFollowsLocale() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.mSettingsTime4Click(w.mSettingsTime4);
-    w.btStartClick(w.btStart);
+    w.mSettingsTime4Click(Form(w).mSettingsTime4);
+    w.btStartClick(Form(w).btStart);
     game.tick(16);
-    QCOMPARE(w.edTime->text(), "2" + Sep() + "5");
+    QCOMPARE(Form(w).edTime->text(), "2" + Sep() + "5");
 }
 
 void ClockTest::shorterIntervalMidTurnDrawsAgain() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.mSettingsTime4Click(w.mSettingsTime4);
-    w.btStartClick(w.btStart);
+    w.mSettingsTime4Click(Form(w).mSettingsTime4);
+    w.btStartClick(Form(w).btStart);
     game.tick(5);  // drawn at 4.0, now 3.5 s left
-    QCOMPARE(w.Game.TimeLeft, 3500);
-    w.mSettingsTime1Click(w.mSettingsTime1);
-    QCOMPARE(w.Game.TimeLeft, 3500);  // the turn runs on
-    const int firstValue = w.Game.NextValue;
+    QCOMPARE(w.Game().TimeLeft(), 3500);
+    w.mSettingsTime1Click(Form(w).mSettingsTime1);
+    QCOMPARE(w.Game().TimeLeft(), 3500);  // the turn runs on
+    const int firstValue = w.Game().NextValue();
     game.tick(25);
-    QCOMPARE(w.Game.TimeLeft, 1000);
-    QCOMPARE(w.Game.NextValue, firstValue);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
+    QCOMPARE(w.Game().NextValue(), firstValue);
     Randomize(99u);
     std::mt19937 reference(99u);
     game.tick();  // 1.0 s left: the second draw
-    QCOMPARE(w.edTime->text(), "1" + Sep() + "0");
-    QCOMPARE(w.Game.NextValue, ReferenceDraw(reference, 9) + 1);
-    const int column = w.Game.NextColumn;
+    QCOMPARE(Form(w).edTime->text(), "1" + Sep() + "0");
+    QCOMPARE(w.Game().NextValue(), ReferenceDraw(reference, 9) + 1);
+    const int column = w.Game().NextColumn();
     game.tick(8);
-    QCOMPARE(w.Game.Columns[column].Count, 0);
+    QCOMPARE(w.Game().Columns()[column].Count, 0);
     game.tick();  // 1 s after the second draw
-    QCOMPARE(w.Game.TimeLeft, 1000);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
     game.tick(10);  // the next turn lasts 1 s
-    QCOMPARE(w.Game.TimeLeft, 1000);
+    QCOMPARE(w.Game().TimeLeft(), 1000);
 }
 
 void ClockTest::longerIntervalMidTurnKeepsTurn() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.mSettingsTime1Click(w.mSettingsTime1);
-    w.btStartClick(w.btStart);
+    w.mSettingsTime1Click(Form(w).mSettingsTime1);
+    w.btStartClick(Form(w).btStart);
     game.tick(3);
-    w.mSettingsTime4Click(w.mSettingsTime4);
-    const int value = w.Game.NextValue;
+    w.mSettingsTime4Click(Form(w).mSettingsTime4);
+    const int value = w.Game().NextValue();
     game.tick(7);  // the old turn ends after 1 s
-    QCOMPARE(w.Game.TimeLeft, 4000);
-    QCOMPARE(w.Game.NextValue, value);
+    QCOMPARE(w.Game().TimeLeft(), 4000);
+    QCOMPARE(w.Game().NextValue(), value);
     game.tick(40);
-    QCOMPARE(w.Game.TimeLeft, 4000);
+    QCOMPARE(w.Game().TimeLeft(), 4000);
 }
 
 void ClockTest::intervalWhilePausedAppliesOnResume() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick(5);
-    w.btStartClick(w.btStart);  // pause
-    const QString shown = w.edTime->text();
-    w.mSettingsTime4Click(w.mSettingsTime4);
-    QCOMPARE(w.edTime->text(), shown);
-    QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime2->isChecked() &&
-            w.mSettingsTime4->isChecked());
-    w.btStartClick(w.btStart);  // resume
-    QCOMPARE(w.Game.TimeLeft, 4000);
+    w.btStartClick(Form(w).btStart);  // pause
+    const QString shown = Form(w).edTime->text();
+    w.mSettingsTime4Click(Form(w).mSettingsTime4);
+    QCOMPARE(Form(w).edTime->text(), shown);
+    QVERIFY(!Form(w).mSettingsTime1->isChecked() && !Form(w).mSettingsTime2->isChecked() &&
+            Form(w).mSettingsTime4->isChecked());
+    w.btStartClick(Form(w).btStart);  // resume
+    QCOMPARE(w.Game().TimeLeft(), 4000);
     game.tick();
-    QCOMPARE(w.edTime->text(), "4" + Sep() + "0");
+    QCOMPARE(Form(w).edTime->text(), "4" + Sep() + "0");
 }
 
 void ClockTest::startPauseResume_data() {
@@ -249,15 +249,15 @@ void ClockTest::startPauseResume() {
     QFETCH(TPhase, phase);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.Game.TimeLeft = 700;
-    w.Game.Phase = phase;
-    w.btStartClick(w.btStart);
-    QTEST(w.btStart->text(), "after");
-    QTEST(w.tiKeldro->isActive(), "running");
+    StateOf(w).TimeLeft = 700;
+    StateOf(w).Phase = phase;
+    w.btStartClick(Form(w).btStart);
+    QTEST(Form(w).btStart->text(), "after");
+    QTEST(Parts(w).tiKeldro->isActive(), "running");
     QFETCH(bool, running);
-    QCOMPARE(w.Game.TimeLeft, running ? w.Game.Interval : 700);
-    QCOMPARE(w.tiKeldro->interval(), 100);
-    QCOMPARE(w.tiKeldro->timerType(), Qt::PreciseTimer);
+    QCOMPARE(w.Game().TimeLeft(), running ? w.Game().Interval() : 700);
+    QCOMPARE(Parts(w).tiKeldro->interval(), 100);
+    QCOMPARE(Parts(w).tiKeldro->timerType(), Qt::PreciseTimer);
 }
 
 void ClockTest::arrowDropsWithAnyButton_data() {
@@ -276,63 +276,63 @@ void ClockTest::arrowDropsWithAnyButton() {
     TfKeldro& w = game.w();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick(3);
-    const int value = w.Game.NextValue;
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    const int value = w.Game().NextValue();
+    TShape* arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
     QTest::mousePress(arrows[column], button, {}, QPoint(20, 10));
     QTest::mouseRelease(arrows[column], button, {}, QPoint(20, 10));
-    QCOMPARE(w.Game.NextColumn, column);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.Columns[column].Total, value);
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval);
+    QCOMPARE(w.Game().NextColumn(), column);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().Columns()[column].Total, value);
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval());
     game.tick();
-    QCOMPARE(w.Game.TimeLeft, w.Game.Interval - 100);  // a fresh turn and draw
+    QCOMPARE(w.Game().TimeLeft(), w.Game().Interval() - 100);  // a fresh turn and draw
 }
 
 void ClockTest::arrowBeforeFirstDrawDropsZero() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.shArrow3MouseDown(w.shArrow3, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.Game.Columns[2].Count, 1);
-    QCOMPARE(w.Game.Columns[2].Total, 0);
-    QCOMPARE(w.Blibs[11]->brushColor(), clAqua);
-    QCOMPARE(w.BlibLabels[11]->text(), "0");
-    QCOMPARE(w.shNextCol->x(), 175 * 2 + 29);
-    QVERIFY(w.shNextCol->isHidden());
+    emit Parts(w).Arrows[2]->mouseDown(Parts(w).Arrows[2], Qt::LeftButton, {}, 0, 0);
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
+    QCOMPARE(w.Game().Columns()[2].Total, 0);
+    QCOMPARE(Parts(w).Blibs[11]->brushColor(), clAqua);
+    QCOMPARE(Parts(w).BlibLabels[11]->text(), "0");
+    QCOMPARE(Form(w).shNextCol->x(), 175 * 2 + 29);
+    QVERIFY(Form(w).shNextCol->isHidden());
 }
 
 void ClockTest::arrowOnClosedColumnDoesNothing() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
-    w.Game.Columns[1].Available = false;
-    const int column = w.Game.NextColumn;
-    const int x = w.shNextCol->x();
-    const int timeLeft = w.Game.TimeLeft;
-    w.shArrow2MouseDown(w.shArrow2, Qt::LeftButton, {}, 0, 0);
-    QCOMPARE(w.Game.NextColumn, column);
-    QCOMPARE(w.shNextCol->x(), x);
-    QCOMPARE(w.Game.TimeLeft, timeLeft);
-    QCOMPARE(w.Game.Columns[1].Count, 0);
+    StateOf(w).Columns[1].Available = false;
+    const int column = w.Game().NextColumn();
+    const int x = Form(w).shNextCol->x();
+    const int timeLeft = w.Game().TimeLeft();
+    emit Parts(w).Arrows[1]->mouseDown(Parts(w).Arrows[1], Qt::LeftButton, {}, 0, 0);
+    QCOMPARE(w.Game().NextColumn(), column);
+    QCOMPARE(Form(w).shNextCol->x(), x);
+    QCOMPARE(w.Game().TimeLeft(), timeLeft);
+    QCOMPARE(w.Game().Columns()[1].Count, 0);
 }
 
 void ClockTest::twoArrowsBeforeTickDropSameNumber() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
-    w.btStartClick(w.btStart);  // paused: no draws, every arrow drops the number on display
-    w.Game.NextValue = 6;
-    w.DrawNextBlib();
+    w.btStartClick(Form(w).btStart);
+    w.btStartClick(Form(w).btStart);  // paused: no draws, every arrow drops the number on display
+    StateOf(w).NextValue = 6;
+    DrawNextBlib(w);
     for (int press = 0; press < 3; ++press) {
         w.ArrowDown(0);
     }
-    QCOMPARE(w.Game.Columns[0].Total, 18);
+    QCOMPARE(w.Game().Columns()[0].Total, 18);
     w.ArrowDown(0);
-    QCOMPARE(w.Game.Columns[0].Count, 0);  // 24: a strike
-    QCOMPARE(w.laNextBlib->text(), "6");
-    QCOMPARE(w.BustBars[0]->brushColor(), clYellow);
+    QCOMPARE(w.Game().Columns()[0].Count, 0);  // 24: a strike
+    QCOMPARE(Form(w).laNextBlib->text(), "6");
+    QCOMPARE(Parts(w).BustBars[0]->brushColor(), clYellow);
 }
 
 void ClockTest::clockRunsBehindModalBox() {
@@ -341,7 +341,7 @@ void ClockTest::clockRunsBehindModalBox() {
     SetMessageSeam({});  // a real box with its own event loop
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     int ticksWhileOpen = 0;
     QTimer closer;
     closer.setInterval(50);
@@ -352,19 +352,19 @@ void ClockTest::clockRunsBehindModalBox() {
             return;
         }
         if (startLeft < 0) {
-            startLeft = w.Game.TimeLeft;
+            startLeft = w.Game().TimeLeft();
         }
         if (++ticksWhileOpen == 12) {
             box->button(QMessageBox::Ok)->click();
         }
     });
     closer.start();
-    const QString before = w.edTime->text();
-    w.mHelpAboutClick(w.mHelpAbout);
+    const QString before = Form(w).edTime->text();
+    w.mHelpAboutClick(Form(w).mHelpAbout);
     closer.stop();
     QCOMPARE(ticksWhileOpen, 12);
-    QVERIFY(w.tiKeldro->isActive());
-    QVERIFY(w.Game.TimeLeft != startLeft || w.edTime->text() != before);
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QVERIFY(w.Game().TimeLeft() != startLeft || Form(w).edTime->text() != before);
 }
 
 void ClockTest::fullGameWithRealTicks() {
@@ -373,28 +373,28 @@ void ClockTest::fullGameWithRealTicks() {
     game.boxes.answerAll(mbOK);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.mSettingsTime1Click(w.mSettingsTime1);
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QVERIFY(w.tiKeldro->isActive());
+    w.mSettingsTime1Click(Form(w).mSettingsTime1);
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QVERIFY(Parts(w).tiKeldro->isActive());
     // The player presses an arrow a little after each draw; the clock does the rest.
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
     int presses = 0;
     QTimer player;
     player.setInterval(150);
     QObject::connect(&player, &QTimer::timeout, [&] {
         const int c = presses++ % 4;
-        if (w.Game.Columns[c].Available) {
+        if (w.Game().Columns()[c].Available) {
             QTest::mouseClick(arrows[c], Qt::LeftButton, {}, QPoint(20, 5));
         }
     });
     player.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.btStart->isEnabled(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form(w).btStart->isEnabled(), 120000);
     player.stop();
-    QCOMPARE(w.Game.ColumnsLeft, 0);
-    QVERIFY(!w.tiKeldro->isActive());
+    QCOMPARE(w.Game().ColumnsLeft(), 0);
+    QVERIFY(!Parts(w).tiKeldro->isActive());
     QCOMPARE(game.boxes.boxes.first().caption, "Game over");
     QVERIFY(game.table().startsWith("last,Ann\r\nAnn,"));
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void ClockTest::failureInTickIsReported() {
@@ -411,18 +411,18 @@ void ClockTest::failureInTickIsReported() {
     for (int v : {0, 0, 0, 0}) {
         game.drop(v, 3);  // the clock's next drop into column 4 is its fifth blib: a strike
     }
-    QCOMPARE(w.Game.ColumnsLeft, 1);
+    QCOMPARE(w.Game().ColumnsLeft(), 1);
     QFile::remove(game.dir.file("hi.txt"));
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // the report of the failed save
-    w.mSettingsTime1Click(w.mSettingsTime1);
-    w.btStartClick(w.btStart);
+    w.mSettingsTime1Click(Form(w).mSettingsTime1);
+    w.btStartClick(Form(w).btStart);
     QTRY_VERIFY_WITH_TIMEOUT(game.boxes.boxes.size() == 2, 10000);
     QCOMPARE(game.boxes.boxes[0].caption, "Game over");
     QCOMPARE(game.boxes.last().caption, ApplicationTitle());
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
-    QVERIFY(!w.tiKeldro->isActive());
-    QVERIFY(!w.btStart->isEnabled());
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QVERIFY(!Form(w).btStart->isEnabled());
     QCOMPARE(game.boxes.unexpected, 0);
 }
 

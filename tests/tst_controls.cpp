@@ -81,15 +81,15 @@ void ControlsTest::exitQuestion() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.Game.ScoreSaved = saved;
+    SessionOf(w).ScoreSaved = saved;
     QFETCH(QString, score);
     QFETCH(QString, best);
-    w.Game.Score = score.toInt();
-    w.Game.Best = best.toStdString();
+    StateOf(w).Score = score.toInt();
+    SessionOf(w).Best = best.toStdString();
     if (asked) {
         game.boxes.queue(answer);
     }
-    w.mGameExit->trigger();
+    Form(w).mGameExit->trigger();
     QCOMPARE(game.boxes.boxes.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(
@@ -109,23 +109,23 @@ void ControlsTest::exitSavesScoreShownAtTheAnswer() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 41;
+    w.btStartClick(Form(w).btStart);
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 41;
     bool clockWhileOpen = false;
     game.boxes.whileOpen = [&](const MessageRequest&) {
-        clockWhileOpen = w.tiKeldro->isActive();
+        clockWhileOpen = Parts(w).tiKeldro->isActive();
         for (int v : {9, 9, 2}) {
             game.drop(v, 2);
         }
     };
     game.boxes.queue(mbYes);
-    w.mGameExit->trigger();
+    Form(w).mGameExit->trigger();
     QVERIFY(clockWhileOpen);
-    QCOMPARE(w.edScore->text(), "42");
+    QCOMPARE(Form(w).edScore->text(), "42");
     QCOMPARE(game.table(), QByteArray("last,Ann\r\nAnn,42\r\n"));
-    QCOMPARE(w.edHighscore->text(), "42");
-    QVERIFY(w.Game.ScoreSaved);
+    QCOMPARE(Form(w).edHighscore->text(), "42");
+    QVERIFY(w.Session().ScoreSaved);
     QCOMPARE(game.boxes.unexpected, 0);
 }
 
@@ -133,16 +133,16 @@ void ControlsTest::exitSaveFailureKeepsWindowOpen() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 50;
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 50;
     QFile::remove(game.dir.file("hi.txt"));
     game.boxes.queue(mbYes);
     game.boxes.queue(mbOK);
-    w.mGameExit->trigger();
+    Form(w).mGameExit->trigger();
     QCOMPARE(game.boxes.boxes.size(), 2);
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
     QVERIFY(w.isVisible());
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QVERIFY(!game.dir.exists("hi.tmp"));
 }
 
@@ -150,9 +150,9 @@ void ControlsTest::closeBoxNeverAsks() {
     GameFixture game;
     TfKeldro& w = game.w();
     w.show();
-    w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 99;
+    w.btStartClick(Form(w).btStart);
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 99;
     QVERIFY(w.close());
     QCOMPARE(game.boxes.boxes.size(), 0);
     QCOMPARE(game.table(), kAnnTable);
@@ -162,17 +162,17 @@ void ControlsTest::enterWithUnknownName() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.drop(5, 0);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    w.edName->clear();
-    QTest::keyClicks(w.edName, "Cid");
-    QTest::keyClick(w.edName, Qt::Key_Return);
-    QCOMPARE(w.edHighscore->text(), "0");
-    QCOMPARE(w.edName->text(), "Cid");
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[0].Count, 0);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    Form(w).edName->clear();
+    QTest::keyClicks(Form(w).edName, "Cid");
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
+    QCOMPARE(Form(w).edHighscore->text(), "0");
+    QCOMPARE(Form(w).edName->text(), "Cid");
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().Columns()[0].Count, 0);
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -180,28 +180,28 @@ void ControlsTest::enterWithEmptyName() {
     GameFixture game("last,Ann\r\nBob,12\r\nAnn,30\r\n");
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.Game.Best = "12";
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    w.edName->clear();
-    QTest::keyClick(w.edName, Qt::Key_Enter);
-    QCOMPARE(w.edHighscore->text(), "30");
-    QCOMPARE(w.edName->text(), "");
+    SessionOf(w).Best = "12";
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    Form(w).edName->clear();
+    QTest::keyClick(Form(w).edName, Qt::Key_Enter);
+    QCOMPARE(Form(w).edHighscore->text(), "30");
+    QCOMPARE(Form(w).edName->text(), "");
 }
 
 void ControlsTest::nameReadFailureKeepsGame() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.drop(5, 2);
     QFile::remove(game.dir.file("hi.txt"));
-    w.edName->setText("Bob");
+    Form(w).edName->setText("Bob");
     game.boxes.queue(mbOK);
-    w.edName->doneEditing();
+    Form(w).edName->doneEditing();
     QCOMPARE(game.boxes.boxes.size(), 1);
     QCOMPARE(game.boxes.last().text, ErrorReportText("File not found"));
-    QCOMPARE(w.edHighscore->text(), "30");
-    QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(Form(w).edHighscore->text(), "30");
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
 }
 
 void ControlsTest::unstorableNameIsRefused_data() {
@@ -231,12 +231,12 @@ void ControlsTest::unstorableNameIsRefused() {
     QFETCH(QString, name);
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.drop(5, 2);
     QFile::remove(game.dir.file("hi.txt"));  // a read would fail loudly
-    w.edName->setText(name);
+    Form(w).edName->setText(name);
     game.boxes.queue(mbOK);
-    w.edName->doneEditing();
+    Form(w).edName->doneEditing();
     QCOMPARE(game.boxes.boxes.size(), 1);
     const MessageRequest& box = game.boxes.last();
     QCOMPARE(box.kind, MsgKind::Warning);
@@ -245,16 +245,16 @@ void ControlsTest::unstorableNameIsRefused() {
     QCOMPARE(
         box.text,
         QString("The name \"%1\" cannot be kept in the highscore table: %2.").arg(name, reason));
-    QCOMPARE(w.edName->text(), "Ann");
-    QCOMPARE(w.edHighscore->text(), "30");
-    QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);
+    QCOMPARE(Form(w).edName->text(), "Ann");
+    QCOMPARE(Form(w).edHighscore->text(), "30");
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
     // The last accepted name still works, and "lastly" is an ordinary name.
     game.dir.write("hi.txt", kAnnTable);
-    w.edName->setText("lastly");
-    w.edName->doneEditing();
+    Form(w).edName->setText("lastly");
+    Form(w).edName->doneEditing();
     QCOMPARE(game.boxes.boxes.size(), 1);
-    QCOMPARE(w.edHighscore->text(), "0");
+    QCOMPARE(Form(w).edHighscore->text(), "0");
 }
 
 void ControlsTest::enterThatClosesTheRefusalDoesNothingElse() {
@@ -263,10 +263,10 @@ void ControlsTest::enterThatClosesTheRefusalDoesNothingElse() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.drop(5, 2);
-    w.edName->setFocus();
-    w.edName->setText("Ann,B");
+    Form(w).edName->setFocus();
+    Form(w).edName->setText("Ann,B");
     SetMessageSeam({});
     QString warning;
     QObject scope;
@@ -276,64 +276,64 @@ void ControlsTest::enterThatClosesTheRefusalDoesNothingElse() {
         warning = box->text();
         QTest::keyPress(box, Qt::Key_Return);
     });
-    QTest::keyClick(w.edName, Qt::Key_Return);
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QTest::keyRelease(w.edName, Qt::Key_Return);
+    QTest::keyRelease(Form(w).edName, Qt::Key_Return);
     QVERIFY(warning.startsWith("The name \"Ann,B\" cannot be kept"));
-    QCOMPARE(w.edName->text(), "Ann");
-    QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.Game.Columns[2].Count, 1);  // no new game was set up
-    QCOMPARE(w.btStart->text(), "Pause");
+    QCOMPARE(Form(w).edName->text(), "Ann");
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().Columns()[2].Count, 1);  // no new game was set up
+    QCOMPARE(Form(w).btStart->text(), "Pause");
     // Enter pressed and released in the box again is done, as ever.
-    QTest::keyClick(w.edName, Qt::Key_Return);
-    QCOMPARE(w.Game.Columns[2].Count, 0);
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
+    QCOMPARE(w.Game().Columns()[2].Count, 0);
 }
 
 void ControlsTest::focusToButtonSetsUpThenStarts() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
     game.drop(5, 1);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), w.edName);
-    QSignalSpy done(w.edName, &TEdit::editingDone);
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Form(w).edName);
+    QSignalSpy done(Form(w).edName, &TEdit::editingDone);
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
     QCOMPARE(done.count(), 1);
-    QCOMPARE(w.Game.Columns[1].Count, 0);       // a new game was set up first ...
-    QCOMPARE(w.btStart->text(), "Pause");  // ... and the click started it
-    QVERIFY(w.tiKeldro->isActive());
+    QCOMPARE(w.Game().Columns()[1].Count, 0);       // a new game was set up first ...
+    QCOMPARE(Form(w).btStart->text(), "Pause");  // ... and the click started it
+    QVERIFY(Parts(w).tiKeldro->isActive());
 }
 
 void ControlsTest::pressOnArrowWhileEditingResetsFirst() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     game.drop(5, 3);
     game.drop(5, 3);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QTest::mouseClick(w.shArrow4, Qt::RightButton, {}, QPoint(20, 5));
-    QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.btStart->text(), "Start");
-    QCOMPARE(w.Game.Columns[3].Count, 1);  // the emptied board took the blib on display
-    QCOMPARE(QApplication::focusWidget(), w.edName);
-    QTest::mouseClick(w.shArrow4, Qt::LeftButton, {}, QPoint(20, 5));
-    QCOMPARE(w.Game.Columns[3].Count, 1);  // every press does the same while the box is active
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).Arrows[3], Qt::RightButton, {}, QPoint(20, 5));
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QCOMPARE(w.Game().Columns()[3].Count, 1);  // the emptied board took the blib on display
+    QCOMPARE(QApplication::focusWidget(), Form(w).edName);
+    QTest::mouseClick(Parts(w).Arrows[3], Qt::LeftButton, {}, QPoint(20, 5));
+    QCOMPARE(w.Game().Columns()[3].Count, 1);  // every press does the same while the box is active
 }
 
 void ControlsTest::pressOnLabelWhileEditingIsDone() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QSignalSpy done(w.edName, &TEdit::editingDone);
-    QTest::mouseClick(w.Label5, Qt::LeftButton);
-    QTest::mouseClick(w.shCol2, Qt::MiddleButton, {}, QPoint(25, 100));
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QSignalSpy done(Form(w).edName, &TEdit::editingDone);
+    QTest::mouseClick(Form(w).Label5, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).ColumnFrames[1], Qt::MiddleButton, {}, QPoint(25, 100));
     QCOMPARE(done.count(), 2);
-    w.btStart->setFocus();
-    QTest::mouseClick(w.Label5, Qt::LeftButton);
+    Form(w).btStart->setFocus();
+    QTest::mouseClick(Form(w).Label5, Qt::LeftButton);
     QCOMPARE(done.count(), 3);  // the focus left the box: that was the third
 }
 
@@ -341,11 +341,11 @@ void ControlsTest::focusToMenuIsNotDone() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QSignalSpy done(w.edName, &TEdit::editingDone);
-    w.mGame->popup(w.mapToGlobal(QPoint(10, 10)));
-    QTRY_VERIFY(w.mGame->isVisible());
-    w.mGame->close();
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QSignalSpy done(Form(w).edName, &TEdit::editingDone);
+    Form(w).mGame->popup(w.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(Form(w).mGame->isVisible());
+    Form(w).mGame->close();
     QCOMPARE(done.count(), 0);
 }
 
@@ -353,8 +353,8 @@ void ControlsTest::focusToOtherWindowIsNotDone() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QSignalSpy done(w.edName, &TEdit::editingDone);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QSignalSpy done(Form(w).edName, &TEdit::editingDone);
     QWidget other;
     ShowAndActivate(other);
     QCOMPARE(done.count(), 0);
@@ -364,13 +364,13 @@ void ControlsTest::onlyStartTakesTab() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
     QTest::keyClick(&w, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.btStart);
+    QCOMPARE(QApplication::focusWidget(), Form(w).btStart);
     QTest::keyClick(&w, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.btStart);
-    for (QWidget* box : std::initializer_list<QWidget*>{w.edName, w.edHighscore, w.edScore,
-                                                        w.edTime, w.edTotal1, w.edDescription}) {
+    QCOMPARE(QApplication::focusWidget(), Form(w).btStart);
+    for (QWidget* box : std::initializer_list<QWidget*>{Form(w).edName, Form(w).edHighscore, Form(w).edScore,
+                                                        Form(w).edTime, Parts(w).TotalEdits[0], Form(w).edDescription}) {
         QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
     }
 }
@@ -394,18 +394,18 @@ void ControlsTest::keysPressArrows() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStart->setFocus();
+    Form(w).btStart->setFocus();
     const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-    QTest::keyClick(w.btStart, Qt::Key(key), mods);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QCOMPARE(w.Game.NextColumn, column);
+    QTest::keyClick(Form(w).btStart, Qt::Key(key), mods);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QCOMPARE(w.Game().NextColumn(), column);
     // A closed column ignores its key.
-    w.Game.Columns[column].Available = false;
-    QTest::keyClick(w.btStart, Qt::Key(key), mods);
-    QCOMPARE(w.Game.Columns[column].Count, 1);
-    QTest::keyClick(w.btStart, Qt::Key_5);
+    StateOf(w).Columns[column].Available = false;
+    QTest::keyClick(Form(w).btStart, Qt::Key(key), mods);
+    QCOMPARE(w.Game().Columns()[column].Count, 1);
+    QTest::keyClick(Form(w).btStart, Qt::Key_5);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, c == column ? 1 : 0);
+        QCOMPARE(w.Game().Columns()[c].Count, c == column ? 1 : 0);
     }
 }
 
@@ -435,7 +435,7 @@ void ControlsTest::digitInAnEditBoxDropsNothing() {
     QTest::keyClicks(edit, "1234");
     QCOMPARE(edit->text(), typed ? before + "1234" : before);
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, 0);
+        QCOMPARE(w.Game().Columns()[c].Count, 0);
     }
 }
 
@@ -443,18 +443,18 @@ void ControlsTest::heldDigitKeyDropsOnce() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStart->setFocus();
-    QTest::keyPress(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 1);
+    Form(w).btStart->setFocus();
+    QTest::keyPress(Form(w).btStart, Qt::Key_2);
+    QCOMPARE(w.Game().Columns()[1].Count, 1);
     // A key held down repeats: each repeat is one more press, marked as a repeat.
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
-        QApplication::sendEvent(w.btStart, &repeat);
+        QApplication::sendEvent(Form(w).btStart, &repeat);
     }
-    QTest::keyRelease(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 1);
-    QTest::keyClick(w.btStart, Qt::Key_2);
-    QCOMPARE(w.Game.Columns[1].Count, 2);
+    QTest::keyRelease(Form(w).btStart, Qt::Key_2);
+    QCOMPARE(w.Game().Columns()[1].Count, 1);
+    QTest::keyClick(Form(w).btStart, Qt::Key_2);
+    QCOMPARE(w.Game().Columns()[1].Count, 2);
 }
 
 // The keys beside the menu's captions and the keys for a player who cannot see the board, from
@@ -492,10 +492,10 @@ void ControlsTest::keysOfAKeyboardPlayer() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStartClick(w.btStart);
-    w.Game.ScoreSaved = false;
-    w.Game.Score = 41;
-    w.DrawScore();
+    w.btStartClick(Form(w).btStart);
+    SessionOf(w).ScoreSaved = false;
+    StateOf(w).Score = 41;
+    DrawScore(w);
     QWidget* start = w.centralWidget()->findChild<QWidget*>(from);
     start->setFocus(Qt::MouseFocusReason);
     QCOMPARE(w.focusWidget(), start);
@@ -510,9 +510,9 @@ void ControlsTest::keysOfAKeyboardPlayer() {
         QVERIFY(!w.isVisible());
         return;
     }
-    QTEST(w.btStart->text(), "caption");
-    QCOMPARE(w.tiKeldro->isActive(), caption == "Pause");
-    QTEST(w.edScore->text(), "score");
+    QTEST(Form(w).btStart->text(), "caption");
+    QCOMPARE(Parts(w).tiKeldro->isActive(), caption == "Pause");
+    QTEST(Form(w).edScore->text(), "score");
     QFETCH(QString, focus);
     QCOMPARE(w.focusWidget()->objectName(), focus);
     QCOMPARE(game.boxes.boxes.size(), 0);
@@ -536,28 +536,28 @@ void ControlsTest::dropJustAfterTheClocksDrop() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStart->setFocus();
-    w.btStartClick(w.btStart);
+    Form(w).btStart->setFocus();
+    w.btStartClick(Form(w).btStart);
     auto blibs = [&w] {
         int n = 0;
         for (int s = 1; s <= kSlots; ++s) {
-            n += w.Blibs[s]->isHidden() ? 0 : 1;
+            n += Parts(w).Blibs[s]->isHidden() ? 0 : 1;
         }
         return n;
     };
     game.tick();  // the draw
     if (by == "own key") {
-        QTest::keyClick(w.btStart, Qt::Key_1);
+        QTest::keyClick(Form(w).btStart, Qt::Key_1);
     } else {
-        game.tick(w.Game.Interval / 100 - 1);  // runs out: the clock drops
+        game.tick(w.Game().Interval() / 100 - 1);  // runs out: the clock drops
     }
     const int before = blibs();
     QCOMPARE(before, 1);
     QTest::qWait(waitMs);
     if (by == "arrow") {
-        QTest::mouseClick(w.shArrow4, Qt::LeftButton);
+        QTest::mouseClick(Parts(w).Arrows[3], Qt::LeftButton);
     } else {
-        QTest::keyClick(w.btStart, Qt::Key_4);
+        QTest::keyClick(Form(w).btStart, Qt::Key_4);
     }
     QTEST(blibs() - before, "dropped");
     QCOMPARE(game.boxes.boxes.size(), 0);
@@ -580,39 +580,39 @@ void ControlsTest::nextGameByKeysAlone() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    w.btStart->setFocus(Qt::TabFocusReason);
+    Form(w).btStart->setFocus(Qt::TabFocusReason);
     // Where the keyboard's keys go: the focused control, or the window when none has the focus.
     const auto press = [&w](const QKeySequence& key) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         QTest::keySequence(target, key);
     };
     press(QKeySequence(Qt::Key_Space));
-    QCOMPARE(w.Game.Phase, TPhase::Running);
+    QCOMPARE(w.Game().Phase(), TPhase::Running);
     game.boxes.queue(mbOK);
     for (int c = 0; c < kColumns; ++c) {
         game.setStrikes(c, 2);
         for (int i = 0; i < kSlotsPerColumn; ++i) {
-            w.Game.NextValue = 0;
+            StateOf(w).NextValue = 0;
             press(QKeySequence(Qt::Key_1 + c));
         }
     }
-    QCOMPARE(w.Game.Phase, TPhase::Over);
+    QCOMPARE(w.Game().Phase(), TPhase::Over);
     QCOMPARE(game.boxes.boxes.size(), 1);
-    QVERIFY(!w.btStart->isEnabled());
-    QVERIFY(QApplication::focusWidget() != w.edName);
+    QVERIFY(!Form(w).btStart->isEnabled());
+    QVERIFY(QApplication::focusWidget() != Form(w).edName);
 
     press(QKeySequence(Qt::Key_Space));  // nothing to start yet
-    QCOMPARE(w.Game.Phase, TPhase::Over);
-    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(w.Game().Phase(), TPhase::Over);
+    QCOMPARE(Form(w).edName->text(), "Ann");
     if (newGame == "menu") {
-        w.mGameNew->trigger();
+        Form(w).mGameNew->trigger();
     } else {
         press(QKeySequence("Ctrl+N"));
     }
-    QCOMPARE(w.Game.Phase, TPhase::SetUp);
-    QCOMPARE(QApplication::focusWidget(), w.btStart);
+    QCOMPARE(w.Game().Phase(), TPhase::SetUp);
+    QCOMPARE(QApplication::focusWidget(), Form(w).btStart);
     press(QKeySequence(Qt::Key_Space));
-    QCOMPARE(w.Game.Phase, TPhase::Running);
-    QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(w.Game().Phase(), TPhase::Running);
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(Form(w).edName->text(), "Ann");
 }

@@ -76,8 +76,8 @@ void ExpectErrorReport(const BoxRecorder& boxes, const QString& message) {
 // Ends the running game from the arrows: every column scores once, then takes three strikes.
 void PlayToTheEnd(TfKeldro& w) {
     auto drop = [&w](int v, int c) {
-        w.Game.NextValue = v;
-        w.DrawNextBlib();
+        StateOf(w).NextValue = v;
+        DrawNextBlib(w);
         w.ArrowDown(c);
     };
     for (int c = 0; c < kColumns; ++c) {
@@ -520,14 +520,14 @@ void HighScoresDialogTest::storeWrites() {
     QFETCH(QString, player);
     QFETCH(QString, deleted);
     GameFixture game(table);
-    game.w().edName->setText(player);
+    Form(game.w()).edName->setText(player);
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         Delete(d, deleted);
         ClickButton(d.btClose);
     }));
     QTEST(game.table(), "stored");
-    QTEST(game.w().edHighscore->text(), "highscore");
+    QTEST(Form(game.w()).edHighscore->text(), "highscore");
     QCOMPARE(game.boxes.boxes.size(), 1);
     ExpectStoredBox(game.boxes);
     QVERIFY(!game.dir.exists("hi.tmp"));
@@ -535,7 +535,7 @@ void HighScoresDialogTest::storeWrites() {
 
 void HighScoresDialogTest::resetThenClose() {
     GameFixture game(kThree);
-    game.w().edName->setText("Ann");
+    Form(game.w()).edName->setText("Ann");
     game.boxes.queue(mbOK);
     QStringList shown;
     QVERIFY(OpenDialog([&](TfHighScores& d) {
@@ -546,7 +546,7 @@ void HighScoresDialogTest::resetThenClose() {
     }));
     QCOMPARE(shown, QStringList{"Blib|     0"});
     QCOMPARE(game.table(), "last,Blib\r\nBlib,0\r\n");
-    QCOMPARE(game.w().edHighscore->text(), "0");
+    QCOMPARE(Form(game.w()).edHighscore->text(), "0");
     QCOMPARE(game.boxes.boxes.size(), 1);
     ExpectStoredBox(game.boxes);
 }
@@ -816,7 +816,7 @@ void HighScoresDialogTest::badScoreAmongPlayers() {
 
 void HighScoresDialogTest::missingFileAtClose() {
     GameFixture game(kThree);
-    game.w().Game.Best = "30";
+    SessionOf(game.w()).Best = "30";
     game.boxes.queue(mbOK);
     QVERIFY(OpenDialog([&](TfHighScores& d) {
         Delete(d, "Bob");
@@ -826,14 +826,14 @@ void HighScoresDialogTest::missingFileAtClose() {
     ExpectErrorReport(game.boxes, "File not found");
     QVERIFY(!game.dir.exists("hi.txt"));
     QVERIFY(!game.dir.exists("hi.tmp"));
-    QCOMPARE(game.w().edHighscore->text(), "30");
+    QCOMPARE(Form(game.w()).edHighscore->text(), "30");
 }
 
 void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
     GameFixture game(kThree);
     TfKeldro& w = game.w();
-    w.edName->setText("Dan");
-    w.btStartClick(w.btStart);
+    Form(w).edName->setText("Dan");
+    w.btStartClick(Form(w).btStart);
     game.boxes.queue(mbOK);  // game over
     game.boxes.queue(mbOK);  // stored
     QStringList shown;
@@ -841,7 +841,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
         PlayToTheEnd(w);
         QCOMPARE(game.boxes.boxes.size(), 1);
         QCOMPARE(game.boxes.last().caption, "Game over");
-        QVERIFY(w.Game.ScoreSaved);
+        QVERIFY(w.Session().ScoreSaved);
         QCOMPARE(game.table(), "last,Dan\r\nAnn,30\r\nBob,12\r\nCid,3\r\nDan,4\r\n");
         shown = Shown(d);
         Delete(d, "Bob");
@@ -850,7 +850,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
     // The dialog shows the table as it was loaded; the store keeps the save made meanwhile.
     QCOMPARE(shown, (QStringList{"Ann|    30", "Bob|    12", "Cid|     3"}));
     QCOMPARE(game.table(), "last,Dan\r\nAnn,30\r\nDan,4\r\nCid,3\r\n");
-    QCOMPARE(w.edHighscore->text(), "4");
+    QCOMPARE(Form(w).edHighscore->text(), "4");
     QCOMPARE(game.boxes.boxes.size(), 2);
     ExpectStoredBox(game.boxes);
     QCOMPARE(game.boxes.unexpected, 0);
@@ -858,7 +858,7 @@ void HighScoresDialogTest::gameEndingWhileOpenKeepsItsScore() {
 
 void HighScoresDialogTest::thirtyPlayersSurvive() {
     GameFixture game(Players(30));
-    game.w().edName->setText("P07");
+    Form(game.w()).edName->setText("P07");
     game.boxes.queue(mbOK);
     int rowCount = 0;
     QStringList shown;
@@ -881,7 +881,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
         }
     }
     QCOMPARE(game.table(), expected);
-    QCOMPARE(game.w().edHighscore->text(), "7");
+    QCOMPARE(Form(game.w()).edHighscore->text(), "7");
     ExpectStoredBox(game.boxes);
 
     // A smaller table later gives the grid its 25 rows back.
@@ -897,7 +897,7 @@ void HighScoresDialogTest::thirtyPlayersSurvive() {
 
 void HighScoresDialogTest::markupShowsAsTyped() {
     GameFixture game("last,Ann\r\nAnn,30\r\n<b>x</b>,5\r\n");
-    game.w().edName->setText("<b>x</b>");
+    Form(game.w()).edName->setText("<b>x</b>");
     game.boxes.queue(mbOK);
     game.boxes.queue(mbOK);
     QStringList shown;
@@ -910,7 +910,7 @@ void HighScoresDialogTest::markupShowsAsTyped() {
     QCOMPARE(shown, (QStringList{"Ann|    30", "<b>x</b>|     5"}));
     QCOMPARE(game.boxes.boxes[0].text, "Invalid user name \"<i>y</i>\"!");
     QCOMPARE(game.table(), "last,Blib\r\n<b>x</b>,5\r\n");
-    QCOMPARE(game.w().edHighscore->text(), "5");
+    QCOMPARE(Form(game.w()).edHighscore->text(), "5");
     ExpectStoredBox(game.boxes);
 }
 

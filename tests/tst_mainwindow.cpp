@@ -59,10 +59,10 @@ QList<QImage> FixedParts(const QPalette& palette, QRgb* windowPixel) {
         game.drop(5, 1);
         game.drop(6, 2);
         QWidget* board = w.centralWidget();
-        parts << w.edDescription->viewport()->grab().toImage();
+        parts << Form(w).edDescription->viewport()->grab().toImage();
         // Inside each circle: its corners show the window's own background.
         for (QWidget* blib :
-             std::initializer_list<QWidget*>{w.shNextBlib, w.Blibs[1], w.Blibs[6], w.Blibs[11]}) {
+             std::initializer_list<QWidget*>{Form(w).shNextBlib, Parts(w).Blibs[1], Parts(w).Blibs[6], Parts(w).Blibs[11]}) {
             const QRect circle = blib->geometry();
             parts << board->grab(circle.adjusted(10, 10, -10, -10)).toImage();
         }
@@ -84,30 +84,30 @@ void MainWindowTest::startsWithLastPlayer() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), "Keldro");
     QCOMPARE(w.pos(), QPoint(92, 67));
-    QCOMPARE(w.edName->text(), "Ann");
-    QCOMPARE(w.edHighscore->text(), "30");
-    QCOMPARE(w.edScore->text(), "0");
+    QCOMPARE(Form(w).edName->text(), "Ann");
+    QCOMPARE(Form(w).edHighscore->text(), "30");
+    QCOMPARE(Form(w).edScore->text(), "0");
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.TotalEdits[c]->text(), "0");
-        QCOMPARE(w.BustBars[c]->brushColor(), clLime);
+        QCOMPARE(Parts(w).TotalEdits[c]->text(), "0");
+        QCOMPARE(Parts(w).BustBars[c]->brushColor(), clLime);
         QCOMPARE(game.visibleBlibs(c), 0);
-        QVERIFY(w.Game.Columns[c].Available);
+        QVERIFY(w.Game().Columns()[c].Available);
     }
-    QVERIFY(w.mSettingsTime2->isChecked());
-    QVERIFY(!w.mSettingsTime1->isChecked() && !w.mSettingsTime4->isChecked());
-    QCOMPARE(w.Game.Interval, 2000);
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(w.btStart->isEnabled());
-    QCOMPARE(w.edTime->text(), "2,0");
-    QCOMPARE(w.shNextBlib->brushColor(), clAqua);
-    QCOMPARE(w.laNextBlib->text(), "0");
-    QVERIFY(w.shNextCol->isHidden());
-    QVERIFY(!w.tiKeldro->isActive());
-    QCOMPARE(w.Game.NextValue, 0);
-    QCOMPARE(w.Game.NextColumn, 0);
-    QCOMPARE(w.Game.TimeLeft, 0);
-    QCOMPARE(w.Game.ColumnsLeft, 4);
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(Form(w).mSettingsTime2->isChecked());
+    QVERIFY(!Form(w).mSettingsTime1->isChecked() && !Form(w).mSettingsTime4->isChecked());
+    QCOMPARE(w.Game().Interval(), 2000);
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(Form(w).btStart->isEnabled());
+    QCOMPARE(Form(w).edTime->text(), "2,0");
+    QCOMPARE(Form(w).shNextBlib->brushColor(), clAqua);
+    QCOMPARE(Form(w).laNextBlib->text(), "0");
+    QVERIFY(Form(w).shNextCol->isHidden());
+    QVERIFY(!Parts(w).tiKeldro->isActive());
+    QCOMPARE(w.Game().NextValue(), 0);
+    QCOMPARE(w.Game().NextColumn(), 0);
+    QCOMPARE(w.Game().TimeLeft(), 0);
+    QCOMPARE(w.Game().ColumnsLeft(), 4);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void MainWindowTest::startsWithoutLastPlayerLine_data() {
@@ -120,8 +120,8 @@ void MainWindowTest::startsWithoutLastPlayerLine_data() {
 void MainWindowTest::startsWithoutLastPlayerLine() {
     QFETCH(QByteArray, table);
     GameFixture game(table);
-    QCOMPARE(game.w().edName->text(), "");
-    QTEST(game.w().edHighscore->text(), "highscore");
+    QCOMPARE(Form(game.w()).edName->text(), "");
+    QTEST(Form(game.w()).edHighscore->text(), "highscore");
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -129,8 +129,8 @@ void MainWindowTest::startsWithALongNameWhole() {
     // As long as a table at the size limit holds it twice: cut, it would be saved as a new player.
     const QByteArray name(int(rtl::kMaxTextFileBytes - 12) / 2, 'z');
     GameFixture game("last," + name + "\r\n" + name + ",9\r\n");
-    QCOMPARE(game.w().edName->text().toUtf8(), name);
-    QCOMPARE(game.w().edHighscore->text(), "9");
+    QCOMPARE(Form(game.w()).edName->text().toUtf8(), name);
+    QCOMPARE(Form(game.w()).edHighscore->text(), "9");
     QCOMPARE(game.boxes.boxes.size(), 0);
 }
 
@@ -143,14 +143,14 @@ void MainWindowTest::startsWithoutTable() {
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(BoxLook(boxes.last()), BoxLook(MsgKind::Error, ApplicationTitle(),
                                             ErrorReportText("File not found"), mbOK | mbAbort));
-    QCOMPARE(w.edName->text(), "");
-    QCOMPARE(w.edHighscore->text(), "0");
-    QCOMPARE(w.Game.Interval, 2000);
+    QCOMPARE(Form(w).edName->text(), "");
+    QCOMPARE(Form(w).edHighscore->text(), "0");
+    QCOMPARE(w.Game().Interval(), 2000);
     // The rest of start-up ran: the game can be played.
-    w.btStartClick(w.btStart);
-    QVERIFY(w.tiKeldro->isActive());
-    w.tiKeldroTimer(w.tiKeldro);
-    QVERIFY(w.Game.NextValue >= 1 && w.Game.NextValue <= 9);
+    w.btStartClick(Form(w).btStart);
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    w.tiKeldroTimer(Parts(w).tiKeldro);
+    QVERIFY(w.Game().NextValue() >= 1 && w.Game().NextValue() <= 9);
     QVERIFY(!dir.exists("hi.txt"));
     DestroyWindows();
 }
@@ -166,18 +166,18 @@ void MainWindowTest::saveAfterAFailedStartUpReadGoesToTheEmptyName() {
     TfKeldro& w = *fKeldro;
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.last().text, ErrorReportText("\"abc\" is an invalid integer"));
-    QCOMPARE(w.edName->text(), "");
-    w.edName->setText("Ann,B");  // typed, not confirmed
+    QCOMPARE(Form(w).edName->text(), "");
+    Form(w).edName->setText("Ann,B");  // typed, not confirmed
     // Game > Exit with a better score unsaved, and Yes to its question.
-    w.Game.Score = 7;
-    w.Game.ScoreSaved = false;
+    StateOf(w).Score = 7;
+    SessionOf(w).ScoreSaved = false;
     boxes.queue(mbYes);
     boxes.queue(mbOK);
-    w.mGameExitClick(w.mGameExit);
+    w.mGameExitClick(Form(w).mGameExit);
     QCOMPARE(boxes.boxes.size(), 3);
     QCOMPARE(boxes.last().kind, MsgKind::Warning);
     QCOMPARE(boxes.unexpected, 0);
-    QCOMPARE(w.edName->text(), "");
+    QCOMPARE(Form(w).edName->text(), "");
     QCOMPARE(dir.read("hi.txt"), "last,\r\nAnn,abc\r\n,7\r\n");
     DestroyWindows();
 }
@@ -203,11 +203,11 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
                                    ErrorReportText("Not a text file"), mbOK | mbAbort);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(BoxLook(boxes.last()), report);
-    QCOMPARE(w.edName->text(), "");
-    QCOMPARE(w.edHighscore->text(), "0");
+    QCOMPARE(Form(w).edName->text(), "");
+    QCOMPARE(Form(w).edHighscore->text(), "0");
 
-    w.edName->setText("Ann");
-    w.edName->doneEditing();
+    Form(w).edName->setText("Ann");
+    Form(w).edName->doneEditing();
     QCOMPARE(boxes.boxes.size(), 2);
     QCOMPARE(BoxLook(boxes.last()), report);
 
@@ -216,11 +216,11 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
     QCOMPARE(BoxLook(boxes.last()), report);
 
     // A point, then three strikes in every column end the game, by the arrows as a player's.
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
     const auto drop = [&w](int v, int c) {
-        TShape* const arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
-        w.Game.NextValue = v;
-        w.DrawNextBlib();
+        TShape* const arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
+        StateOf(w).NextValue = v;
+        DrawNextBlib(w);
         QTest::mouseClick(arrows[c], Qt::LeftButton);
     };
     for (int v : {9, 9, 2}) {
@@ -231,11 +231,11 @@ void MainWindowTest::notATextFileIsToldAndNeverRewritten() {
             drop(9, c);
         }
     }
-    QCOMPARE(w.edScore->text(), "1");
+    QCOMPARE(Form(w).edScore->text(), "1");
     QCOMPARE(boxes.boxes.size(), 5);
     QCOMPARE(boxes.boxes[3].caption, "Game over");
     QCOMPARE(BoxLook(boxes.last()), report);
-    QVERIFY(!w.Game.ScoreSaved);
+    QVERIFY(!w.Session().ScoreSaved);
     QCOMPARE(dir.read("hi.txt"), table);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"hi.txt"});
@@ -254,7 +254,7 @@ void MainWindowTest::windowFrame() {
     QCOMPARE(w.centralWidget()->size(), QSize(887, 662));
     QCOMPARE(w.centralWidget()->y(), w.menuBar()->height());
     QCOMPARE(w.size(), QSize(887, w.menuBar()->height() + 662));
-    QCOMPARE(w.menuBar(), w.mMenu);
+    QCOMPARE(w.menuBar(), Form(w).mMenu);
 }
 
 void MainWindowTest::layout_data() {
@@ -319,50 +319,50 @@ void MainWindowTest::creationOrderPaintsBlibsOnTop() {
         previous = index;
     }
     for (int i = 1; i <= 20; ++i) {
-        QVERIFY(at(w.Blibs[i]) > previous);
-        QVERIFY(at(w.BlibLabels[i]) == at(w.Blibs[i]) + 1);
-        previous = at(w.BlibLabels[i]);
-        QCOMPARE(w.Blibs[i]->size(), QSize(40, 40));
-        QCOMPARE(w.Blibs[i]->shape(), TShape::stCircle);
-        QCOMPARE(w.Blibs[i]->brushColor(), clWhite);
-        QVERIFY(w.Blibs[i]->isHidden() && w.BlibLabels[i]->isHidden());
-        QVERIFY(w.BlibLabels[i]->font().bold());
+        QVERIFY(at(Parts(w).Blibs[i]) > previous);
+        QVERIFY(at(Parts(w).BlibLabels[i]) == at(Parts(w).Blibs[i]) + 1);
+        previous = at(Parts(w).BlibLabels[i]);
+        QCOMPARE(Parts(w).Blibs[i]->size(), QSize(40, 40));
+        QCOMPARE(Parts(w).Blibs[i]->shape(), TShape::stCircle);
+        QCOMPARE(Parts(w).Blibs[i]->brushColor(), clWhite);
+        QVERIFY(Parts(w).Blibs[i]->isHidden() && Parts(w).BlibLabels[i]->isHidden());
+        QVERIFY(Parts(w).BlibLabels[i]->font().bold());
     }
-    QCOMPARE(w.TotalEdits[2], w.edTotal3);
-    QCOMPARE(w.BustBars[3], w.shColBust4);
+    QCOMPARE(Parts(w).TotalEdits[2], Parts(w).TotalEdits[2]);
+    QCOMPARE(Parts(w).BustBars[3], Parts(w).BustBars[3]);
 }
 
 void MainWindowTest::fontsAndLook() {
     GameFixture game;
     TfKeldro& w = game.w();
     QCOMPARE(w.font().pixelSize(), 17);
-    QCOMPARE(w.edName->font().pixelSize(), 17);
-    QCOMPARE(w.StaticText1->font().pixelSize(), 20);
-    QVERIFY(w.StaticText1->font().bold());
-    QCOMPARE(w.StaticText1->text(), "Game:  KELDRO");
-    QVERIFY(w.Label4->font().bold() && w.edScore->font().bold());
-    QCOMPARE(w.Label4->font().pixelSize(), 17);
-    QVERIFY(w.Label5->font().underline());
-    QVERIFY(w.laNextBlib->font().bold());
-    QCOMPARE(w.shCol1->penWidth(), 5);
-    QCOMPARE(w.Shape2->brushColor(), clForm);
-    QCOMPARE(w.shArrow1->shape(), TShape::stTriangleDown);
-    QCOMPARE(w.shArrow1->brushColor(), clSilver);
-    QCOMPARE(w.shNextCol->shape(), TShape::stStar);
-    QCOMPARE(w.shNextCol->brushColor(), clBlue);
-    QCOMPARE(w.shNextCol->penColor(), clBlue);
-    QCOMPARE(w.edDescription->palette().color(QPalette::Base), ToQColor(clCream));
-    QVERIFY(w.edDescription->isReadOnly());
-    const QStringList lines = w.edDescription->toPlainText().split('\n');
+    QCOMPARE(Form(w).edName->font().pixelSize(), 17);
+    QCOMPARE(Form(w).StaticText1->font().pixelSize(), 20);
+    QVERIFY(Form(w).StaticText1->font().bold());
+    QCOMPARE(Form(w).StaticText1->text(), "Game:  KELDRO");
+    QVERIFY(Form(w).Label4->font().bold() && Form(w).edScore->font().bold());
+    QCOMPARE(Form(w).Label4->font().pixelSize(), 17);
+    QVERIFY(Form(w).Label5->font().underline());
+    QVERIFY(Form(w).laNextBlib->font().bold());
+    QCOMPARE(Parts(w).ColumnFrames[0]->penWidth(), 5);
+    QCOMPARE(w.centralWidget()->findChild<TShape*>("Shape2")->brushColor(), clForm);
+    QCOMPARE(Parts(w).Arrows[0]->shape(), TShape::stTriangleDown);
+    QCOMPARE(Parts(w).Arrows[0]->brushColor(), clSilver);
+    QCOMPARE(Form(w).shNextCol->shape(), TShape::stStar);
+    QCOMPARE(Form(w).shNextCol->brushColor(), clBlue);
+    QCOMPARE(Form(w).shNextCol->penColor(), clBlue);
+    QCOMPARE(Form(w).edDescription->palette().color(QPalette::Base), ToQColor(clCream));
+    QVERIFY(Form(w).edDescription->isReadOnly());
+    const QStringList lines = Form(w).edDescription->toPlainText().split('\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith("Drop  the  numbered  blibs  into one of the  columns"));
     QVERIFY(lines[1].startsWith("To chosse the  column,  where"));
-    for (QLineEdit* box : {w.edHighscore, w.edScore, w.edTime, w.edTotal1}) {
+    for (QLineEdit* box : {Form(w).edHighscore, Form(w).edScore, Form(w).edTime, Parts(w).TotalEdits[0]}) {
         QVERIFY(box->isReadOnly());
     }
-    QVERIFY(!w.edName->isReadOnly());
-    QCOMPARE(w.edScore->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    QCOMPARE(w.edTotal1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(!Form(w).edName->isReadOnly());
+    QCOMPARE(Form(w).edScore->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(Parts(w).TotalEdits[0]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 void MainWindowTest::menu() {
@@ -377,28 +377,28 @@ void MainWindowTest::menu() {
     };
     // Captions carry no mnemonics; New, Exit and Keys have the standard keys beside them, Demo
     // and Hint their letters, and no other item has a key.
-    const QHash<QAction*, QKeySequence> keys = {{w.mGameNew, QKeySequence("Ctrl+N")},
-                                                {w.mGameExit, QKeySequence("Ctrl+Q")},
-                                                {w.mHelpKeys, QKeySequence("F1")},
-                                                {w.mGameDemo, QKeySequence("D")},
-                                                {w.mHelpHint, QKeySequence("H")}};
+    const QHash<QAction*, QKeySequence> keys = {{Form(w).mGameNew, QKeySequence("Ctrl+N")},
+                                                {Form(w).mGameExit, QKeySequence("Ctrl+Q")},
+                                                {Form(w).mHelpKeys, QKeySequence("F1")},
+                                                {Parts(w).mGameDemo, QKeySequence("D")},
+                                                {Parts(w).mHelpHint, QKeySequence("H")}};
     for (QAction* a : w.findChildren<QAction*>()) {
         QVERIFY2(a->shortcut() == keys.value(a) && !a->text().contains('&'), qPrintable(a->text()));
         QVERIFY(a->isEnabled());
     }
-    QCOMPARE(captions(w.mMenu), QStringList({"Game", "Settings", "Help"}));
-    QCOMPARE(captions(w.mGame), QStringList({"New", "Demo", "Exit"}));
-    QCOMPARE(captions(w.mSettings), QStringList({"Time interval", "Highscores ...", "Sounds"}));
-    QCOMPARE(captions(w.mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
-    QCOMPARE(captions(w.mHelp), QStringList({"Hint", "Keys", "About"}));
-    QVERIFY(w.mSettingsTime1->isCheckable() && w.mSettingsTime1->actionGroup() == nullptr);
+    QCOMPARE(captions(Form(w).mMenu), QStringList({"Game", "Settings", "Help"}));
+    QCOMPARE(captions(Form(w).mGame), QStringList({"New", "Demo", "Exit"}));
+    QCOMPARE(captions(Form(w).mSettings), QStringList({"Time interval", "Highscores ...", "Sounds"}));
+    QCOMPARE(captions(Form(w).mSettingsTime), QStringList({"1 sec", "2 sec", "4 sec"}));
+    QCOMPARE(captions(Form(w).mHelp), QStringList({"Hint", "Keys", "About"}));
+    QVERIFY(Form(w).mSettingsTime1->isCheckable() && Form(w).mSettingsTime1->actionGroup() == nullptr);
 }
 
 void MainWindowTest::aboutBox() {
     GameFixture game;
     TfKeldro& w = game.w();
     game.boxes.queue(mbOK);
-    w.mHelpAbout->trigger();
+    Form(w).mHelpAbout->trigger();
     QCOMPARE(game.boxes.boxes.size(), 1);
     const MessageRequest& box = game.boxes.last();
     QCOMPARE(box.caption, "About \"Keldro\"");

@@ -129,8 +129,8 @@ public:
         const std::vector<std::pair<int, std::function<void()>>> kinds = {
             {300, [this] { pressArrow(); }}, {40, [this] { arrowDown(); }},
             {40, [this] { arrowKey(); }},    {300, [this] { ticks(); }},
-            {80, [this] { clickStart(); }},  {4, [this] { act("New", w_->mGameNew); }},
-            {20, [this] { interval(); }},    {5, [this] { act("About", w_->mHelpAbout); }},
+            {80, [this] { clickStart(); }},  {4, [this] { act("New", Form(*w_).mGameNew); }},
+            {20, [this] { interval(); }},    {5, [this] { act("About", Form(*w_).mHelpAbout); }},
             {20, [this] { highscores(); }},  {8, [this] { editName(); }},
             {15, [this] { typeName(); }},    {5, [this] { playToTheEnd(); }},
             {5, [this] { exitGame(); }},
@@ -191,7 +191,7 @@ private:
     }
 
     TShape* arrow(int c) const {
-        TShape* arrows[] = {w_->shArrow1, w_->shArrow2, w_->shArrow3, w_->shArrow4};
+        TShape* arrows[] = {Parts(*w_).Arrows[0], Parts(*w_).Arrows[1], Parts(*w_).Arrows[2], Parts(*w_).Arrows[3]};
         return arrows[c];
     }
 
@@ -225,7 +225,7 @@ private:
     // The clock's ticks, as the timer would deliver them while it runs; with the clock off the
     // player clicks Start instead, unless a modal dialog is in the way.
     void ticks(bool mayStart = true) {
-        if (!w_->tiKeldro->isActive()) {
+        if (!Parts(*w_).tiKeldro->isActive()) {
             if (mayStart) {
                 clickStart();
             }
@@ -233,14 +233,14 @@ private:
         }
         const int n = 1 + below(15);
         note(QStringLiteral("ticks"), QString::number(n));
-        for (int i = 0; i < n && w_->tiKeldro->isActive(); ++i) {
-            Guarded([this] { w_->tiKeldroTimer(w_->tiKeldro); });
+        for (int i = 0; i < n && Parts(*w_).tiKeldro->isActive(); ++i) {
+            Guarded([this] { w_->tiKeldroTimer(Parts(*w_).tiKeldro); });
         }
     }
 
     void clickStart() {
-        note(QStringLiteral("click"), w_->btStart->text());
-        QTest::mouseClick(w_->btStart, Qt::LeftButton);
+        note(QStringLiteral("click"), Form(*w_).btStart->text());
+        QTest::mouseClick(Form(*w_).btStart, Qt::LeftButton);
     }
 
     void act(const char* what, QAction* item) {
@@ -249,7 +249,7 @@ private:
     }
 
     void interval() {
-        QAction* items[] = {w_->mSettingsTime1, w_->mSettingsTime2, w_->mSettingsTime4};
+        QAction* items[] = {Form(*w_).mSettingsTime1, Form(*w_).mSettingsTime2, Form(*w_).mSettingsTime4};
         QAction* item = items[below(3)];
         note(item->text());
         item->trigger();
@@ -258,52 +258,52 @@ private:
     void editName() {
         const QString name = kNames[below(int(kNames.size()))];
         note(QStringLiteral("name"), QStringLiteral("\"%1\"").arg(name));
-        w_->edName->setText(name);
-        w_->edName->doneEditing();
+        Form(*w_).edName->setText(name);
+        Form(*w_).edName->doneEditing();
     }
 
     // Typing into the box, as the player would, without Enter or a change of focus.
     void typeName() {
         if (chance(30)) {
-            QTest::mouseClick(w_->edName, Qt::LeftButton);
+            QTest::mouseClick(Form(*w_).edName, Qt::LeftButton);
         }
         if (chance(40)) {
-            w_->edName->selectAll();
+            Form(*w_).edName->selectAll();
         } else {
-            w_->edName->end(false);
+            Form(*w_).edName->end(false);
         }
         QString text;
         for (int i = 1 + below(3); i > 0; --i) {
             text += kTyped[below(int(kTyped.size()))];
         }
         note(QStringLiteral("type"), QStringLiteral("\"%1\"").arg(Visible(text.toUtf8())));
-        TypeText(w_->edName, text);
+        TypeText(Form(*w_).edName, text);
     }
 
     // The clock runs the game to its end, whatever the name box holds by then.
     void playToTheEnd() {
-        if (!w_->btStart->isEnabled()) {
-            act("New", w_->mGameNew);
+        if (!Form(*w_).btStart->isEnabled()) {
+            act("New", Form(*w_).mGameNew);
         }
-        if (!w_->tiKeldro->isActive()) {
+        if (!Parts(*w_).tiKeldro->isActive()) {
             clickStart();
         }
         tickToTheEnd();
     }
 
     void tickToTheEnd() {
-        if (!w_->tiKeldro->isActive()) {
+        if (!Parts(*w_).tiKeldro->isActive()) {
             return;
         }
         note(QStringLiteral("ticks to the end"));
-        for (int i = 0; i < 3000 && w_->tiKeldro->isActive(); ++i) {
-            Guarded([this] { w_->tiKeldroTimer(w_->tiKeldro); });
+        for (int i = 0; i < 3000 && Parts(*w_).tiKeldro->isActive(); ++i) {
+            Guarded([this] { w_->tiKeldroTimer(Parts(*w_).tiKeldro); });
         }
     }
 
     void exitGame() {
         note(QStringLiteral("Exit"));
-        w_->mGameExit->trigger();
+        Form(*w_).mGameExit->trigger();
         if (w_->isVisible()) {
             return;
         }
@@ -324,7 +324,7 @@ private:
     void highscores() {
         note(QStringLiteral("Highscores"));
         // The real clock stays armed but silent; its ticks come from workDialog, so a run repeats.
-        const QSignalBlocker silent(w_->tiKeldro);
+        const QSignalBlocker silent(Parts(*w_).tiKeldro);
         int rounds = 0;
         QTimer driver;
         driver.setSingleShot(true);
@@ -335,7 +335,7 @@ private:
             workDialog(++rounds, driver);
         });
         driver.start(0);
-        w_->mSettingsHi->trigger();
+        Form(*w_).mSettingsHi->trigger();
     }
 
     void workDialog(int round, QTimer& driver) {
@@ -417,8 +417,8 @@ private:
     QString check() const {
         int available = 0;
         for (int c = 0; c < kColumns; ++c) {
-            const TColumnState& column = w_->Game.Columns[c];
-            const TColor bar = w_->BustBars[c]->brushColor();
+            const TColumnState& column = w_->Game().Columns()[c];
+            const TColor bar = Parts(*w_).BustBars[c]->brushColor();
             available += column.Available ? 1 : 0;
             if (column.Available) {
                 if (column.Count < 0 || column.Count > 4 || column.Total < 0 || column.Total > 19) {
@@ -441,32 +441,32 @@ private:
             for (int k = 1; k <= kSlotsPerColumn; ++k) {
                 const int slot = kSlotsPerColumn * c + k;
                 const bool expected = k <= shown;
-                if (w_->Blibs[slot]->isHidden() == expected ||
-                    w_->BlibLabels[slot]->isHidden() == expected) {
+                if (Parts(*w_).Blibs[slot]->isHidden() == expected ||
+                    Parts(*w_).BlibLabels[slot]->isHidden() == expected) {
                     return QStringLiteral("column %1 (%2 blibs, %3) shows slot %4: %5, label: %6")
                         .arg(c)
                         .arg(column.Count)
                         .arg(column.Available ? "open" : "closed")
                         .arg(k)
-                        .arg(!w_->Blibs[slot]->isHidden())
-                        .arg(!w_->BlibLabels[slot]->isHidden());
+                        .arg(!Parts(*w_).Blibs[slot]->isHidden())
+                        .arg(!Parts(*w_).BlibLabels[slot]->isHidden());
                 }
             }
         }
-        if (w_->Game.ColumnsLeft != available) {
+        if (w_->Game().ColumnsLeft() != available) {
             return QStringLiteral("ColumnsLeft is %1 with %2 open columns")
-                .arg(w_->Game.ColumnsLeft)
+                .arg(w_->Game().ColumnsLeft())
                 .arg(available);
         }
-        const bool running = w_->tiKeldro->isActive();
+        const bool running = Parts(*w_).tiKeldro->isActive();
         if (available == 0 && running) {
             return QStringLiteral("the clock runs with no column open");
         }
-        if (!w_->btStart->isEnabled() && available != 0) {
+        if (!Form(*w_).btStart->isEnabled() && available != 0) {
             return QStringLiteral("Start is disabled while %1 columns are open").arg(available);
         }
-        const QString caption = w_->btStart->text();
-        const bool enabled = w_->btStart->isEnabled();
+        const QString caption = Form(*w_).btStart->text();
+        const bool enabled = Form(*w_).btStart->isEnabled();
         const bool known = (caption == "Start" && enabled && !running) ||
                            (caption == "Pause" && enabled && running) ||
                            (caption == "Resume" && enabled && !running) ||
@@ -476,8 +476,8 @@ private:
                 .arg(caption, enabled ? "enabled" : "disabled", running ? "on" : "off");
         }
         std::int32_t score = 0;
-        if (!rtl::TryStrToInt(w_->edScore->text().toStdString(), score) || score < 0) {
-            return QStringLiteral("the score reads \"%1\"").arg(w_->edScore->text());
+        if (!rtl::TryStrToInt(Form(*w_).edScore->text().toStdString(), score) || score < 0) {
+            return QStringLiteral("the score reads \"%1\"").arg(Form(*w_).edScore->text());
         }
         const QByteArray table = game_.table();
         if (const QString problem = TableProblem(table); !problem.isEmpty()) {

@@ -54,11 +54,11 @@ void LeaveOneDropToTheEnd(const GameFixture& game) {
 }
 
 void TickToTheEnd(const GameFixture& game) {
-    for (int i = 0; i < 100 && game.w().tiKeldro->isActive(); ++i) {
+    for (int i = 0; i < 100 && Parts(game.w()).tiKeldro->isActive(); ++i) {
         game.tick();
     }
-    QVERIFY(!game.w().tiKeldro->isActive());
-    QCOMPARE(game.w().Game.ColumnsLeft, 0);
+    QVERIFY(!Parts(game.w()).tiKeldro->isActive());
+    QCOMPARE(game.w().Game().ColumnsLeft(), 0);
 }
 
 }  // namespace
@@ -203,14 +203,14 @@ void ReadBackTest::everySaveReadsBack() {
     Randomize(11);
     game.boxes.answerAll(mbOK);
     if (!committed.isNull()) {
-        QTest::mouseClick(w.edName, Qt::LeftButton);
-        if (w.edName->text() != committed) {
-            w.edName->selectAll();
-            TypeText(w.edName, committed);
+        QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+        if (Form(w).edName->text() != committed) {
+            Form(w).edName->selectAll();
+            TypeText(Form(w).edName, committed);
         }
-        QTest::keyClick(w.edName, Qt::Key_Return);
+        QTest::keyClick(Form(w).edName, Qt::Key_Return);
     }
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     for (int i = 0; i < points; ++i) {
         ScorePoint(game);
     }
@@ -218,15 +218,15 @@ void ReadBackTest::everySaveReadsBack() {
         LeaveOneDropToTheEnd(game);
     }
 
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), w.edName);
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Form(w).edName);
     if (replace) {
-        w.edName->selectAll();
+        Form(w).edName->selectAll();
     } else {
-        QTest::keyClick(w.edName, Qt::Key_End);
+        QTest::keyClick(Form(w).edName, Qt::Key_End);
     }
-    TypeText(w.edName, typed);
-    const QString inBox = w.edName->text();
+    TypeText(Form(w).edName, typed);
+    const QString inBox = Form(w).edName->text();
     QVERIFY(inBox.endsWith(typed));
     QCOMPARE(game.boxes.boxes.size(), 0);  // nothing committed it
 
@@ -238,7 +238,7 @@ void ReadBackTest::everySaveReadsBack() {
             break;
         case SaveBy::ExitYes:
             game.boxes.queue(mbYes);
-            w.mGameExit->trigger();
+            Form(w).mGameExit->trigger();
             QVERIFY(!w.isVisible());
             captions << "Keldro highscores";
             break;
@@ -274,9 +274,9 @@ void ReadBackTest::everySaveReadsBack() {
     }
     QCOMPARE(seen, captions);
 
-    QVERIFY(w.Game.ScoreSaved);
-    QCOMPARE(w.edName->text(), shown);
-    QTEST(w.edHighscore->text(), "best");
+    QVERIFY(w.Session().ScoreSaved);
+    QCOMPARE(Form(w).edName->text(), shown);
+    QTEST(Form(w).edHighscore->text(), "best");
     QVERIFY(!game.dir.exists("hi.tmp"));
 
     // The next start reads the table without a complaint and shows the player it names.
@@ -284,7 +284,7 @@ void ReadBackTest::everySaveReadsBack() {
     DestroyWindows();
     CreateWindows();
     QCOMPARE(game.boxes.boxes.size(), 0);
-    QCOMPARE(fKeldro->edName->text(), shown);
+    QCOMPARE(Form(*fKeldro).edName->text(), shown);
     try {
         LoadHighscoreGrid();
     } catch (const std::exception& error) {

@@ -171,10 +171,10 @@ void SoundsTest::oneSoundForEachDrop() {
     TfKeldro& w = game.w();
     // The other columns closed, leaving columnsLeft, the one played in among them.
     for (int c = 3; c > 3 - (4 - columnsLeft); --c) {
-        w.Game.Columns[c].Available = false;
-        w.Game.Strikes[c] = kStrikesToClose;
+        StateOf(w).Columns[c].Available = false;
+        StateOf(w).Strikes[c] = kStrikesToClose;
     }
-    w.Game.ColumnsLeft = columnsLeft;
+    StateOf(w).ColumnsLeft = columnsLeft;
     game.setStrikes(0, strikes);
     for (int v : blibs) {
         game.drop(v, 0);
@@ -216,23 +216,23 @@ void SoundsTest::zeroBlibsToTheGamesEnd() {
 void SoundsTest::pointsOfAGame() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();  // the draw
     QVERIFY(heard.empty());
-    w.Game.NextValue = 5;
+    StateOf(w).NextValue = 5;
     for (int i = 0; i < 3; ++i) {
         w.ArrowDown(2);
     }
     QCOMPARE(Names(heard), QStringLiteral("drop drop drop"));
     game.tick();  // the next turn's draw
-    w.Game.NextValue = 5;
-    w.Game.NextColumn = 2;
+    StateOf(w).NextValue = 5;
+    StateOf(w).NextColumn = 2;
     // The turn runs out and the clock drops the fourth 5: a point. The ticks before are silent.
-    for (int i = 0; i < 25 && w.Game.Score == 0; ++i) {
+    for (int i = 0; i < 25 && w.Game().Score() == 0; ++i) {
         QCOMPARE(heard.size(), size_t(3));
         game.tick();
     }
-    QCOMPARE(w.Game.Score, 1);
+    QCOMPARE(w.Game().Score(), 1);
     QCOMPARE(Names(heard), QStringLiteral("drop drop drop point"));
     game.tick(5);
     QCOMPARE(heard.size(), size_t(4));
@@ -241,7 +241,7 @@ void SoundsTest::pointsOfAGame() {
 void SoundsTest::firstStartHasSoundsOn() {
     QCOMPARE(stored(), QString());
     GameFixture game;
-    QVERIFY(game.w().mSettingsSounds->isChecked());
+    QVERIFY(Form(game.w()).mSettingsSounds->isChecked());
     game.w().ArrowDown(0);
     QCOMPARE(Names(heard), QStringLiteral("drop"));
     // Only a choice is written: a start writes nothing.
@@ -254,8 +254,8 @@ void SoundsTest::firstStartHasSoundsOn() {
 void SoundsTest::offIsSilentAndRemembered() {
     {
         GameFixture game;
-        game.w().mSettingsSounds->trigger();
-        QVERIFY(!game.w().mSettingsSounds->isChecked());
+        Form(game.w()).mSettingsSounds->trigger();
+        QVERIFY(!Form(game.w()).mSettingsSounds->isChecked());
         for (int i = 0; i < 15; ++i) {
             game.w().ArrowDown(1);
         }
@@ -264,7 +264,7 @@ void SoundsTest::offIsSilentAndRemembered() {
     }
     QCOMPARE(stored(), QStringLiteral("false"));
     GameFixture again;
-    QVERIFY(!again.w().mSettingsSounds->isChecked());
+    QVERIFY(!Form(again.w()).mSettingsSounds->isChecked());
     again.w().ArrowDown(0);
     QVERIFY(heard.empty());
 }
@@ -273,28 +273,28 @@ void SoundsTest::onAgainIsRemembered() {
     store(false);
     {
         GameFixture game;
-        QVERIFY(!game.w().mSettingsSounds->isChecked());
-        game.w().mSettingsSounds->trigger();
+        QVERIFY(!Form(game.w()).mSettingsSounds->isChecked());
+        Form(game.w()).mSettingsSounds->trigger();
         game.w().ArrowDown(0);
         QCOMPARE(Names(heard), QStringLiteral("drop"));
     }
     QCOMPARE(stored(), QStringLiteral("true"));
     GameFixture again;
-    QVERIFY(again.w().mSettingsSounds->isChecked());
+    QVERIFY(Form(again.w()).mSettingsSounds->isChecked());
 }
 
 void SoundsTest::menuItem() {
     GameFixture game;
-    QAction* item = game.w().mSettingsSounds;
+    QAction* item = Form(game.w()).mSettingsSounds;
     QCOMPARE(item->text(), QStringLiteral("Sounds"));
     QVERIFY(item->isCheckable() && item->actionGroup() == nullptr);
-    QCOMPARE(game.w().mSettings->actions().last(), item);
+    QCOMPARE(Form(game.w()).mSettings->actions().last(), item);
     // New game and the time items leave it as it is.
     item->trigger();
-    game.w().mGameNew->trigger();
-    game.w().mSettingsTime4->trigger();
+    Form(game.w()).mGameNew->trigger();
+    Form(game.w()).mSettingsTime4->trigger();
     QVERIFY(!item->isChecked());
-    QVERIFY(!game.w().Sounds->On());
+    QVERIFY(!Parts(game.w()).Sounds->On());
 }
 
 // What stands where the settings file belongs, and whether the game can use it. None may hold
@@ -335,11 +335,11 @@ void SoundsTest::settingsFileTheGameCannotUse() {
     }
 #endif
     GameFixture game;
-    QVERIFY(game.w().mSettingsSounds->isChecked());
+    QVERIFY(Form(game.w()).mSettingsSounds->isChecked());
     game.w().ArrowDown(0);
     QCOMPARE(Names(heard), QStringLiteral("drop"));
     // Turned off, it stays off for the run, whether or not it can be kept.
-    game.w().mSettingsSounds->trigger();
+    Form(game.w()).mSettingsSounds->trigger();
     game.w().ArrowDown(0);
     QCOMPARE(Names(heard), QStringLiteral("drop"));
     QVERIFY(game.boxes.boxes.isEmpty());
@@ -378,9 +378,9 @@ void SoundsTest::settingsByMode() {
 #endif
     GameFixture game;
     // A file that can be read is read; one that cannot is none.
-    QCOMPARE(game.w().mSettingsSounds->isChecked(), startsOn);
-    game.w().mSettingsSounds->trigger();
-    QCOMPARE(game.w().Sounds->On(), !startsOn);
+    QCOMPARE(Form(game.w()).mSettingsSounds->isChecked(), startsOn);
+    Form(game.w()).mSettingsSounds->trigger();
+    QCOMPARE(Parts(game.w()).Sounds->On(), !startsOn);
     game.w().ArrowDown(0);
     QCOMPARE(heard.size(), size_t(startsOn ? 0 : 1));
     QVERIFY(game.boxes.boxes.isEmpty());

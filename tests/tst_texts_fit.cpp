@@ -149,8 +149,8 @@ void TextsFitTest::initTestCase() {
     QApplication::setFont(QFont(family));
     // The windows' texts are drawn in it, not in a fallback.
     GameFixture game;
-    QCOMPARE(QFontInfo(game.w().edDescription->font()).family(), family);
-    QCOMPARE(QFontInfo(game.w().btStart->font()).family(), family);
+    QCOMPARE(QFontInfo(Form(game.w()).edDescription->font()).family(), family);
+    QCOMPARE(QFontInfo(Form(game.w()).btStart->font()).family(), family);
 }
 
 // The board is scaled with the window, fonts included: the texts must fit at every scale, down
@@ -189,12 +189,12 @@ void TextsFitTest::everyCaptionOfTheButton() {
     TfKeldro& w = game.w();
     w.resize(board.width(), w.menuBar()->height() + board.height());
     QStringList problems = Overflows(
-        w.btStart,
+        Form(w).btStart,
         {TfKeldro::tr(kStartCaption), TfKeldro::tr(kPauseCaption), TfKeldro::tr(kResumeCaption)});
-    for (QLineEdit* total : w.TotalEdits) {
+    for (QLineEdit* total : Parts(w).TotalEdits) {
         problems << Overflows(total, {"20", "28"});
     }
-    problems << Overflows(w.edTime, {"4" + QLocale().decimalPoint() + "0"});
+    problems << Overflows(Form(w).edTime, {"4" + QLocale().decimalPoint() + "0"});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

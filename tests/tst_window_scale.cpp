@@ -93,30 +93,30 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowWithBoard(w, board);
-    QCOMPARE(w.Scale->Factor(), factor);
+    QCOMPARE(Parts(w).Scale->Factor(), factor);
 
     const QSize scaled(qRound(887 * factor), qRound(662 * factor));
     const QPoint corner((board.width() - scaled.width()) / 2,
                         (board.height() - scaled.height()) / 2);
-    QCOMPARE(w.Scale->BoardRect(), QRect(corner, scaled));
+    QCOMPARE(Parts(w).Scale->BoardRect(), QRect(corner, scaled));
     for (QWidget* control : std::initializer_list<QWidget*>{
-             w.edDescription, w.StaticText1, w.shCol1, w.Shape2, w.shCol4, w.shArrow3, w.shNextCol,
-             w.edName, w.edHighscore, w.edScore, w.shNextBlib, w.edTime, w.btStart, w.shColBust2,
-             w.edTotal3}) {
-        QCOMPARE(control->geometry(), ScaledRect(w.Scale->Designed(control), factor, corner));
+             Form(w).edDescription, Form(w).StaticText1, Parts(w).ColumnFrames[0], w.centralWidget()->findChild<TShape*>("Shape2"), Parts(w).ColumnFrames[3], Parts(w).Arrows[2], Form(w).shNextCol,
+             Form(w).edName, Form(w).edHighscore, Form(w).edScore, Form(w).shNextBlib, Form(w).edTime, Form(w).btStart, Parts(w).BustBars[1],
+             Parts(w).TotalEdits[2]}) {
+        QCOMPARE(control->geometry(), ScaledRect(Parts(w).Scale->Designed(control), factor, corner));
     }
     // Labels take the size of their text, which scales with its font.
-    for (QLabel* label : {w.Label1, w.Label4, w.Label5, w.laNextBlib}) {
-        QCOMPARE(label->pos(), ScaledRect(w.Scale->Designed(label), factor, corner).topLeft());
+    for (QLabel* label : {Form(w).Label1, Form(w).Label4, Form(w).Label5, Form(w).laNextBlib}) {
+        QCOMPARE(label->pos(), ScaledRect(Parts(w).Scale->Designed(label), factor, corner).topLeft());
         QCOMPARE(label->size(), label->sizeHint());
     }
-    QCOMPARE(w.edName->font().pixelSize(), qFloor(17 * factor));
-    QCOMPARE(w.StaticText1->font().pixelSize(), qFloor(20 * factor));
-    QVERIFY(w.edScore->font().bold() && w.StaticText1->font().bold());
-    QCOMPARE(w.shCol1->penWidth(), std::max(1, qRound(5 * factor)));
-    QCOMPARE(w.shArrow1->penWidth(), std::max(1, qRound(1 * factor)));
+    QCOMPARE(Form(w).edName->font().pixelSize(), qFloor(17 * factor));
+    QCOMPARE(Form(w).StaticText1->font().pixelSize(), qFloor(20 * factor));
+    QVERIFY(Form(w).edScore->font().bold() && Form(w).StaticText1->font().bold());
+    QCOMPARE(Parts(w).ColumnFrames[0]->penWidth(), std::max(1, qRound(5 * factor)));
+    QCOMPARE(Parts(w).Arrows[0]->penWidth(), std::max(1, qRound(1 * factor)));
     // The description's text keeps its distance from the box's edge: 2 pixels as laid out.
-    QCOMPARE(w.edDescription->document()->documentMargin(), qreal(qRound(2 * factor)));
+    QCOMPARE(Form(w).edDescription->document()->documentMargin(), qreal(qRound(2 * factor)));
     // The menu bar is the window's, not the board's.
     QCOMPARE(w.menuBar()->font().pixelSize(), 17);
 
@@ -141,18 +141,18 @@ void WindowScaleTest::boardFillsAndIsCentred() {
     const qreal leftMargin = drawn.left(), rightMargin = board.width() - drawn.right();
     QVERIFY2(qAbs(leftMargin - rightMargin) <= 2 * factor + 1, qPrintable(where));
     // The column's frame is drawn at its scaled place in black, its inside white.
-    const QRect column = w.shCol2->geometry();
+    const QRect column = Parts(w).ColumnFrames[1]->geometry();
     const auto at = [&](QPoint p) { return QColor(image.pixel((QPointF(p) * density).toPoint())); };
     QCOMPARE(at(QPoint(column.left(), column.center().y())), QColor(Qt::black));
     QCOMPARE(at(column.center()), QColor(Qt::white));
 
     // What a screen reader is told of a control's place is where it is drawn.
-    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(w.btStart);
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(Form(w).btStart);
     QVERIFY(start);
-    QCOMPARE(start->rect(), QRect(w.btStart->mapToGlobal(QPoint(0, 0)), w.btStart->size()));
-    QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(w.shArrow2);
+    QCOMPARE(start->rect(), QRect(Form(w).btStart->mapToGlobal(QPoint(0, 0)), Form(w).btStart->size()));
+    QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(Parts(w).Arrows[1]);
     QVERIFY(arrow);
-    QCOMPARE(arrow->rect(), QRect(w.shArrow2->mapToGlobal(QPoint(0, 0)), w.shArrow2->size()));
+    QCOMPARE(arrow->rect(), QRect(Parts(w).Arrows[1]->mapToGlobal(QPoint(0, 0)), Parts(w).Arrows[1]->size()));
 }
 
 // Blibs dropped, the marker moved and the window resized in the middle of a game: each piece is
@@ -164,22 +164,22 @@ void WindowScaleTest::playScalesWithTheBoard() {
     game.drop(7, 1);
     game.drop(3, 1);
     const int bottom = 376 + 220;
-    const QPoint corner = w.Scale->BoardRect().topLeft();
+    const QPoint corner = Parts(w).Scale->BoardRect().topLeft();
     for (int factorRow = 0; factorRow < 2; ++factorRow) {
-        const qreal factor = w.Scale->Factor();
+        const qreal factor = Parts(w).Scale->Factor();
         for (int s : {FirstSlot(1), FirstSlot(1) + 1}) {
-            const QRect blib = w.Blibs[s]->geometry();
+            const QRect blib = Parts(w).Blibs[s]->geometry();
             QCOMPARE(blib, ScaledRect(QRect(BlibPos(s, bottom), QSize(40, 40)), factor,
-                                      w.Scale->BoardRect().topLeft()));
-            QVERIFY(!w.Blibs[s]->isHidden() && !w.BlibLabels[s]->isHidden());
-            QVERIFY2(blib.contains(w.BlibLabels[s]->geometry().center()),
+                                      Parts(w).Scale->BoardRect().topLeft()));
+            QVERIFY(!Parts(w).Blibs[s]->isHidden() && !Parts(w).BlibLabels[s]->isHidden());
+            QVERIFY2(blib.contains(Parts(w).BlibLabels[s]->geometry().center()),
                      qPrintable(QStringLiteral("slot %1's number is off its blib").arg(s)));
-            QCOMPARE(w.BlibLabels[s]->font().pixelSize(), qFloor(17 * factor));
+            QCOMPARE(Parts(w).BlibLabels[s]->font().pixelSize(), qFloor(17 * factor));
         }
-        QCOMPARE(w.shNextCol->x(), w.Scale->BoardRect().left() + qRound(MarkerX(1) * factor));
+        QCOMPARE(Form(w).shNextCol->x(), Parts(w).Scale->BoardRect().left() + qRound(MarkerX(1) * factor));
         ResizeBoard(w, QSize(700, 540));
     }
-    QVERIFY(w.Scale->BoardRect().topLeft() != corner);
+    QVERIFY(Parts(w).Scale->BoardRect().topLeft() != corner);
 }
 
 void WindowScaleTest::layoutSizeGivesTheLayoutBack() {
@@ -188,13 +188,13 @@ void WindowScaleTest::layoutSizeGivesTheLayoutBack() {
     ShowWithBoard(w, QSize(1331, 993));
     game.drop(4, 3);
     ResizeBoard(w, kLayout);
-    QCOMPARE(w.Scale->Factor(), 1.0);
-    QCOMPARE(w.shCol1->geometry(), QRect(16, 376, 50, 220));
-    QCOMPARE(w.btStart->geometry(), QRect(778, 624, 94, 31));
-    QCOMPARE(w.shNextCol->pos(), QPoint(MarkerX(3), 329));
-    QCOMPARE(w.Blibs[FirstSlot(3)]->pos(), BlibPos(FirstSlot(3), 596));
-    QCOMPARE(w.edName->font().pixelSize(), 17);
-    QCOMPARE(w.shCol1->penWidth(), 5);
+    QCOMPARE(Parts(w).Scale->Factor(), 1.0);
+    QCOMPARE(Parts(w).ColumnFrames[0]->geometry(), QRect(16, 376, 50, 220));
+    QCOMPARE(Form(w).btStart->geometry(), QRect(778, 624, 94, 31));
+    QCOMPARE(Form(w).shNextCol->pos(), QPoint(MarkerX(3), 329));
+    QCOMPARE(Parts(w).Blibs[FirstSlot(3)]->pos(), BlibPos(FirstSlot(3), 596));
+    QCOMPARE(Form(w).edName->font().pixelSize(), 17);
+    QCOMPARE(Parts(w).ColumnFrames[0]->penWidth(), 5);
 }
 
 void WindowScaleTest::maximisedFillsTheScreen() {
@@ -209,8 +209,8 @@ void WindowScaleTest::maximisedFillsTheScreen() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.centralWidget()->width() > 887);
     const QSize room = w.centralWidget()->size();
-    QCOMPARE(w.Scale->Factor(), BoardScale::FactorFor(kLayout, room));
-    const QRect board = w.Scale->BoardRect();
+    QCOMPARE(Parts(w).Scale->Factor(), BoardScale::FactorFor(kLayout, room));
+    const QRect board = Parts(w).Scale->BoardRect();
     QVERIFY(board.width() == room.width() || board.height() == room.height());
     QVERIFY(qAbs(board.left() - (room.width() - board.right() - 1)) <= 1);
     QVERIFY(qAbs(board.top() - (room.height() - board.bottom() - 1)) <= 1);

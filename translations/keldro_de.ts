@@ -147,22 +147,6 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <translation>Start</translation>
     </message>
     <message>
-        <source>Column 1 total</source>
-        <translation>Summe Spalte 1</translation>
-    </message>
-    <message>
-        <source>Column 2 total</source>
-        <translation>Summe Spalte 2</translation>
-    </message>
-    <message>
-        <source>Column 3 total</source>
-        <translation>Summe Spalte 3</translation>
-    </message>
-    <message>
-        <source>Column 4 total</source>
-        <translation>Summe Spalte 4</translation>
-    </message>
-    <message>
         <source>Game</source>
         <translation>Spiel</translation>
     </message>
@@ -274,6 +258,10 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <source>Sounds</source>
         <translation>Töne</translation>
     </message>
+    <message>
+        <source>Column %1 total</source>
+        <translation>Summe Spalte %1</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>
@@ -284,14 +272,6 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
     <message>
         <source>empty</source>
         <translation>leer</translation>
-    </message>
-    <message>
-        <source>Column %1: %2; total %3; strikes %4 of 3</source>
-        <translation>Spalte %1: %2; Summe %3; Fehler %4 von 3</translation>
-    </message>
-    <message>
-        <source>Column %1 strikes: %2 of 3%3</source>
-        <translation>Spalte %1 Fehler: %2 von 3%3</translation>
     </message>
     <message>
         <source>, closed</source>
@@ -417,24 +397,12 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
         <translation>Fehler %1 in Spalte %2</translation>
     </message>
     <message>
-        <source>Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
-        <translation>Tasten. Leertaste startet und pausiert, 1 bis 4 lassen den Blib fallen, F5 sagt das Spielfeld, F1 alle Tasten</translation>
-    </message>
-    <message>
         <source>Space starts, pauses or resumes the game</source>
         <translation>Leertaste startet, pausiert oder setzt das Spiel fort</translation>
     </message>
     <message>
-        <source>1 to 4 drop the blib into that column</source>
-        <translation>1 bis 4 lassen den Blib in diese Spalte fallen</translation>
-    </message>
-    <message>
         <source>F6 says the blib and its column again</source>
         <translation>F6 sagt den Blib und seine Spalte noch einmal</translation>
-    </message>
-    <message>
-        <source>Ctrl+1 to Ctrl+4 say that column&apos;s total, blibs and strikes</source>
-        <translation>Strg+1 bis Strg+4 sagen Summe, Blibs und Fehler dieser Spalte</translation>
     </message>
     <message>
         <source>F5 says each column&apos;s total and blibs, and the turn length</source>
@@ -470,6 +438,26 @@ Um die Spalte für den nächsten Blib zu wählen, klicken Sie auf den Pfeil dar�
             <numerusform>Spalte %1, Summe %2, %n Blib, Fehler %3</numerusform>
             <numerusform>Spalte %1, Summe %2, %n Blibs, Fehler %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Column %1: %2; total %3; strikes %4 of %5</source>
+        <translation>Spalte %1: %2; Summe %3; Fehler %4 von %5</translation>
+    </message>
+    <message>
+        <source>Column %1 strikes: %2 of %3%4</source>
+        <translation>Spalte %1 Fehler: %2 von %3%4</translation>
+    </message>
+    <message>
+        <source>Keys Space starts and pauses, 1 to %1 drop the blib, F5 tells the board, F1 all keys</source>
+        <translation>Tasten. Leertaste startet und pausiert, 1 bis %1 lassen den Blib fallen, F5 sagt das Spielfeld, F1 alle Tasten</translation>
+    </message>
+    <message>
+        <source>1 to %1 drop the blib into that column</source>
+        <translation>1 bis %1 lassen den Blib in diese Spalte fallen</translation>
+    </message>
+    <message>
+        <source>Ctrl+1 to Ctrl+%1 say that column&apos;s total, blibs and strikes</source>
+        <translation>Strg+1 bis Strg+%1 sagen Summe, Blibs und Fehler dieser Spalte</translation>
     </message>
 </context>
 <context>

@@ -147,22 +147,6 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <translation>Démarrer</translation>
     </message>
     <message>
-        <source>Column 1 total</source>
-        <translation>Total de la colonne 1</translation>
-    </message>
-    <message>
-        <source>Column 2 total</source>
-        <translation>Total de la colonne 2</translation>
-    </message>
-    <message>
-        <source>Column 3 total</source>
-        <translation>Total de la colonne 3</translation>
-    </message>
-    <message>
-        <source>Column 4 total</source>
-        <translation>Total de la colonne 4</translation>
-    </message>
-    <message>
         <source>Game</source>
         <translation>Jeu</translation>
     </message>
@@ -274,6 +258,10 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <source>Sounds</source>
         <translation>Sons</translation>
     </message>
+    <message>
+        <source>Column %1 total</source>
+        <translation>Total de la colonne %1</translation>
+    </message>
 </context>
 <context>
     <name>board_text</name>
@@ -284,14 +272,6 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
     <message>
         <source>empty</source>
         <translation>vide</translation>
-    </message>
-    <message>
-        <source>Column %1: %2; total %3; strikes %4 of 3</source>
-        <translation>Colonne %1&#xa0;: %2&#xa0;; total %3&#xa0;; fautes %4 sur 3</translation>
-    </message>
-    <message>
-        <source>Column %1 strikes: %2 of 3%3</source>
-        <translation>Fautes de la colonne %1&#xa0;: %2 sur 3%3</translation>
     </message>
     <message>
         <source>, closed</source>
@@ -417,24 +397,12 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
         <translation>Faute %1 dans la colonne %2</translation>
     </message>
     <message>
-        <source>Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys</source>
-        <translation>Touches. Espace démarre et met en pause, 1 à 4 lâchent le blib, F5 décrit le plateau, F1 toutes les touches</translation>
-    </message>
-    <message>
         <source>Space starts, pauses or resumes the game</source>
         <translation>Espace démarre, met en pause ou reprend la partie</translation>
     </message>
     <message>
-        <source>1 to 4 drop the blib into that column</source>
-        <translation>1 à 4 lâchent le blib dans cette colonne</translation>
-    </message>
-    <message>
         <source>F6 says the blib and its column again</source>
         <translation>F6 redit le blib et sa colonne</translation>
-    </message>
-    <message>
-        <source>Ctrl+1 to Ctrl+4 say that column&apos;s total, blibs and strikes</source>
-        <translation>Ctrl+1 à Ctrl+4 disent le total, les blibs et les fautes de cette colonne</translation>
     </message>
     <message>
         <source>F5 says each column&apos;s total and blibs, and the turn length</source>
@@ -470,6 +438,26 @@ Pour choisir la colonne du prochain blib, cliquez sur la flèche au-dessus...</t
             <numerusform>colonne %1, total %2, %n blib, fautes %3</numerusform>
             <numerusform>colonne %1, total %2, %n blibs, fautes %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Column %1: %2; total %3; strikes %4 of %5</source>
+        <translation>Colonne %1&#xa0;: %2&#xa0;; total %3&#xa0;; fautes %4 sur %5</translation>
+    </message>
+    <message>
+        <source>Column %1 strikes: %2 of %3%4</source>
+        <translation>Fautes de la colonne %1&#xa0;: %2 sur %3%4</translation>
+    </message>
+    <message>
+        <source>Keys Space starts and pauses, 1 to %1 drop the blib, F5 tells the board, F1 all keys</source>
+        <translation>Touches. Espace démarre et met en pause, 1 à %1 lâchent le blib, F5 décrit le plateau, F1 toutes les touches</translation>
+    </message>
+    <message>
+        <source>1 to %1 drop the blib into that column</source>
+        <translation>1 à %1 lâchent le blib dans cette colonne</translation>
+    </message>
+    <message>
+        <source>Ctrl+1 to Ctrl+%1 say that column&apos;s total, blibs and strikes</source>
+        <translation>Ctrl+1 à Ctrl+%1 disent le total, les blibs et les fautes de cette colonne</translation>
     </message>
 </context>
 <context>

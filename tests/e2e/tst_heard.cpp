@@ -192,9 +192,9 @@ void HeardTest::eachMessageKeepsItsNodeUntilRead() {
 void HeardTest::firstTurnsFitSpeech() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QCOMPARE(w.Game.Interval, 4000);
-    QVERIFY(w.mSettingsTime4->isChecked());
-    QVERIFY(!w.mSettingsTime2->isChecked() && !w.mSettingsTime1->isChecked());
+    QCOMPARE(w.Game().Interval(), 4000);
+    QVERIFY(Form(w).mSettingsTime4->isChecked());
+    QVERIFY(!Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime1->isChecked());
     ShowAndActivate(w);
     const QString said = kLongTurns + kKeys;
     QTRY_COMPARE(Heard(), QStringList({said}));
@@ -230,17 +230,17 @@ void HeardTest::keyTooLateSaysWhatFell() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowIntroduced(w);
-    w.btStart->setFocus();
-    w.btStartClick(w.btStart);
-    game.tick(w.Game.Interval / 100);  // the clock drops the blib it drew
+    Form(w).btStart->setFocus();
+    w.btStartClick(Form(w).btStart);
+    game.tick(w.Game().Interval() / 100);  // the clock drops the blib it drew
     const QString fell =
-        QStringLiteral("too late, %1 fell into %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1);
-    const std::array<TColumnState, kColumns> columns = w.Game.Columns;
+        QStringLiteral("too late, %1 fell into %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1);
+    const std::array<TColumnState, kColumns> columns = w.Game().Columns();
     Shown().clear();
-    QTest::keyClick(w.btStart, Qt::Key_2);
+    QTest::keyClick(Form(w).btStart, Qt::Key_2);
     QCOMPARE(Heard(), QStringList({fell}));
     for (int c = 0; c < kColumns; ++c) {
-        QCOMPARE(w.Game.Columns[c].Count, columns[c].Count);
+        QCOMPARE(w.Game().Columns()[c].Count, columns[c].Count);
     }
 }
 
@@ -257,9 +257,9 @@ void HeardTest::keysTellTheBoard() {
         game.drop(v, 2);
     }
     game.drop(5, 3);  // one blib, told as one
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     Shown().clear();
     QTest::keyClick(&w, Qt::Key_F6);
     QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);
@@ -269,7 +269,7 @@ void HeardTest::keysTellTheBoard() {
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Heard(),
              QStringList(
-                 {QStringLiteral("%1 to %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1),
+                 {QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1),
                   "column 2, total 14, 2 blibs, strikes 1", "column 3 closed",
                   "column 1, total 0, 0 blibs, strikes 0", "column 4, total 5, 1 blib, strikes 0",
                   "empty, 14 in 2, closed, 5 in 1, 4 seconds"}));
@@ -292,7 +292,7 @@ void HeardTest::boardIsSaidInUnderSixSeconds() {
     ShowIntroduced(w);
     double longest = 0;
     for (int total = 4; total <= 19; ++total) {
-        w.mGameNew->trigger();
+        Form(w).mGameNew->trigger();
         for (int c = 0; c < kColumns; ++c) {
             for (int v : {1, 1, 1, total - 3}) {
                 game.drop(v, c);
@@ -325,12 +325,12 @@ void HeardTest::nameBoxSaysThePlayer() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowIntroduced(w);
-    QTest::mouseClick(w.edName, Qt::LeftButton);
-    w.edName->clear();
+    QTest::mouseClick(Form(w).edName, Qt::LeftButton);
+    Form(w).edName->clear();
     QFETCH(QString, typed);
-    TypeText(w.edName, typed);
+    TypeText(Form(w).edName, typed);
     Shown().clear();
-    QTest::keyClick(w.edName, Qt::Key_Return);
+    QTest::keyClick(Form(w).edName, Qt::Key_Return);
     // Said in place of the new game it sets up.
     QFETCH(QString, said);
     QCOMPARE(Heard(), QStringList({said}));

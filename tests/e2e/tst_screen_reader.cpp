@@ -180,32 +180,32 @@ void ScreenReaderTest::treeReadByAnotherClientPlaysTheRules() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     Settle();
-    QCOMPARE(w.Game.Interval, 2000);
-    QVERIFY(w.mSettingsTime2->isChecked() && !w.mSettingsTime4->isChecked());
-    QCOMPARE(w.Accessible->LastSaid(), QString());
+    QCOMPARE(w.Game().Interval(), 2000);
+    QVERIFY(Form(w).mSettingsTime2->isChecked() && !Form(w).mSettingsTime4->isChecked());
+    QCOMPARE(Parts(w).Accessible->LastSaid(), QString());
     // The clock's own drop, then a key at once: it drops one more blib.
     auto blibs = [&w] {
         int n = 0;
-        for (const TColumnState& column : w.Game.Columns) {
+        for (const TColumnState& column : w.Game().Columns()) {
             n += column.Count;
         }
         return n;
     };
-    w.btStart->setFocus();
-    w.btStartClick(w.btStart);
-    game.tick(w.Game.Interval / 100);
+    Form(w).btStart->setFocus();
+    w.btStartClick(Form(w).btStart);
+    game.tick(w.Game().Interval() / 100);
     QCOMPARE(blibs(), 1);
-    QTest::keyClick(w.btStart, Qt::Key_4);
+    QTest::keyClick(Form(w).btStart, Qt::Key_4);
     QTRY_COMPARE(blibs(), 2);  // Qt's bridge hands each key to the bus's listeners first
     for (const QString& what :
          {QStringLiteral("Settings menu"), QStringLiteral("high-score dialog")}) {
-        w.mGameNew->trigger();
+        Form(w).mGameNew->trigger();
         const SeenBehind seen = OpenOverRunningGame(game, what);
         QVERIFY(seen.opened);
         QCOMPARE(seen.caption, "Pause");
         QVERIFY(seen.clock);
     }
-    QCOMPARE(w.Accessible->LastSaid(), QString());
+    QCOMPARE(Parts(w).Accessible->LastSaid(), QString());
 }
 
 void ScreenReaderTest::screenReaderStartedBeforeTheGameGetsLongTurns() {
@@ -213,14 +213,14 @@ void ScreenReaderTest::screenReaderStartedBeforeTheGameGetsLongTurns() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     Settle();
-    QCOMPARE(w.Game.Interval, 2000);
+    QCOMPARE(w.Game().Interval(), 2000);
     SetStatus(QStringLiteral("IsEnabled"), true);
     Listener orca(QStringLiteral("orca"));
     QVERIFY(orca.listening());
     QTRY_VERIFY_WITH_TIMEOUT(Runs(), 10000);
-    QCOMPARE(w.Game.Interval, 4000);
-    QVERIFY(w.mSettingsTime4->isChecked() && !w.mSettingsTime2->isChecked());
-    QTRY_VERIFY(w.Accessible->LastSaid().startsWith("Turns of 4 seconds for a screen reader"));
+    QCOMPARE(w.Game().Interval(), 4000);
+    QVERIFY(Form(w).mSettingsTime4->isChecked() && !Form(w).mSettingsTime2->isChecked());
+    QTRY_VERIFY(Parts(w).Accessible->LastSaid().startsWith("Turns of 4 seconds for a screen reader"));
 }
 
 void ScreenReaderTest::screenReaderStoppedMidGameStopsThePauses() {
@@ -229,19 +229,19 @@ void ScreenReaderTest::screenReaderStoppedMidGameStopsThePauses() {
     GameFixture game("last,Ann\r\nAnn,0\r\n");
     TfKeldro& w = game.w();
     ShowAndActivate(w);
-    QCOMPARE(w.Game.Interval, 4000);
+    QCOMPARE(w.Game().Interval(), 4000);
     SeenBehind seen = OpenOverRunningGame(game, QStringLiteral("About"));
     QVERIFY(seen.opened);
     QCOMPARE(seen.caption, "Resume");
     SetStatus(QStringLiteral("ScreenReaderEnabled"), false);
     QTRY_VERIFY(!Runs());
-    w.mGameNew->trigger();
+    Form(w).mGameNew->trigger();
     seen = OpenOverRunningGame(game, QStringLiteral("About"));
     QVERIFY(seen.opened);
     QCOMPARE(seen.caption, "Pause");
     QVERIFY(seen.clock);
     // The turn length the player has stays: it shows in the menu.
-    QCOMPARE(w.Game.Interval, 4000);
+    QCOMPARE(w.Game().Interval(), 4000);
 }
 
 QTEST_MAIN(ScreenReaderTest)

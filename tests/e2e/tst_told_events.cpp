@@ -56,12 +56,12 @@ QStringList Said() {
     return said;
 }
 
-QString DrawText(const TfKeldro& w) {
-    return QStringLiteral("%1 to %2").arg(w.Game.NextValue).arg(w.Game.NextColumn + 1);
+QString DrawText(TfKeldro& w) {
+    return QStringLiteral("%1 to %2").arg(w.Game().NextValue()).arg(w.Game().NextColumn() + 1);
 }
 
 // The name and description changes told by shapes, as "object:type" with the slot for a blib.
-QStringList ShapeTexts(const TfKeldro& w) {
+QStringList ShapeTexts(TfKeldro& w) {
     QStringList told;
     for (const Heard& h : Log()) {
         auto* shape = qobject_cast<TShape*>(h.object);
@@ -71,7 +71,7 @@ QStringList ShapeTexts(const TfKeldro& w) {
         }
         QString name = shape->objectName();
         for (int s = 1; s <= kSlots; ++s) {
-            if (w.Blibs[s] == shape) {
+            if (Parts(w).Blibs[s] == shape) {
                 name = QStringLiteral("blib%1").arg(s);
             }
         }
@@ -147,9 +147,9 @@ void ToldEventsTest::dropTellsItsColumnAndBlib() {
     Log().clear();
     game.drop(2, 1);
     QCOMPARE(ShapeTexts(w), QStringList({"shCol2:name", "blib7:name", "blib7:description"}));
-    QVERIFY(Told(w.edTotal2, QAccessible::TextUpdated));
-    QVERIFY(Told(w.BlibLabels[7], QAccessible::NameChanged));
-    QVERIFY(Told(w.Blibs[7], QAccessible::ObjectShow));
+    QVERIFY(Told(Parts(w).TotalEdits[1], QAccessible::TextUpdated));
+    QVERIFY(Told(Parts(w).BlibLabels[7], QAccessible::NameChanged));
+    QVERIFY(Told(Parts(w).Blibs[7], QAccessible::ObjectShow));
 }
 
 void ToldEventsTest::strikeTellsBarAndColumn() {
@@ -162,7 +162,7 @@ void ToldEventsTest::strikeTellsBarAndColumn() {
     QCOMPARE(ShapeTexts(w),
              QStringList({"shCol4:name", "shColBust4:name", "blib16:name", "blib16:description",
                           "blib17:name", "blib17:description"}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.shColBust4)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).BustBars[3])->text(QAccessible::Name),
              "Column 4 strikes: 1 of 3");
 }
 
@@ -171,32 +171,32 @@ void ToldEventsTest::drawTellsNextBlibAndMarker() {
     TfKeldro& w = game.w();
     game.tick();  // with the clock stopped, as a stray tick would: tells what is new
     Log().clear();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     const QStringList told = ShapeTexts(w);
     QVERIFY2(told.contains("shNextBlib:name"), qPrintable(told.join(' ')));
     QVERIFY2(told.contains("shNextCol:name"), qPrintable(told.join(' ')));
     QCOMPARE(told.size(), 2);
-    QVERIFY(Told(w.edTime, QAccessible::TextUpdated));
+    QVERIFY(Told(Form(w).edTime, QAccessible::TextUpdated));
 }
 
 void ToldEventsTest::tickWithoutDrawTellsOnlyTheTime() {
     GameFixture game;
     TfKeldro& w = game.w();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     Log().clear();
     game.tick(5);
     QCOMPARE(ShapeTexts(w), QStringList());
-    QVERIFY(Told(w.edTime, QAccessible::TextUpdated));
+    QVERIFY(Told(Form(w).edTime, QAccessible::TextUpdated));
 }
 
 void ToldEventsTest::captionIsTold() {
     GameFixture game;
     TfKeldro& w = game.w();
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QCOMPARE(w.btStart->text(), "Pause");
-    QVERIFY(Told(w.btStart, QAccessible::NameChanged));
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QCOMPARE(Form(w).btStart->text(), "Pause");
+    QVERIFY(Told(Form(w).btStart, QAccessible::NameChanged));
     QCOMPARE(ShapeTexts(w), QStringList());
 }
 
@@ -261,22 +261,22 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     // number they give.
     auto drops = [&w](std::initializer_list<int> blibs) {
         int c = 0;
-        while (w.Game.Columns[c].Count != 0) {
+        while (w.Game().Columns()[c].Count != 0) {
             ++c;
         }
         for (int v : blibs) {
-            w.Game.NextValue = v;
+            StateOf(w).NextValue = v;
             w.ArrowDown(c);
         }
         return QString::number(c + 1);
     };
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList());
     game.tick();
     QCOMPARE(Said(), QStringList({DrawText(w) + ". Running"}));
 
     Log().clear();
-    game.tick(w.Game.Interval / 100);  // the turn runs out; the next tick draws again
+    game.tick(w.Game().Interval() / 100);  // the turn runs out; the next tick draws again
     QCOMPARE(Said(), QStringList({DrawText(w)}));
 
     Log().clear();
@@ -288,22 +288,22 @@ void ToldEventsTest::turnsAndStatesAreSaid() {
     // A pause before the tick that would say a drop's result says it.
     Log().clear();
     c = drops({9, 9, 2});
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     const QString paused = "Point in column " + c + ", score 1. Paused";
     QCOMPARE(Said(), QStringList({paused}));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     QCOMPARE(Said(), QStringList({paused, DrawText(w) + ". Running"}));
 
     Log().clear();
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     QCOMPARE(Said(), QStringList({"Paused"}));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     QCOMPARE(Said(), QStringList({"Paused", DrawText(w) + ". Running"}));
 
     Log().clear();
-    w.mGameNew->trigger();
+    Form(w).mGameNew->trigger();
     QCOMPARE(Said(), QStringList({"New game"}));
 }
 
@@ -329,8 +329,8 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     TfKeldro& w = game.w();
     QFETCH(QString, stored);
     if (!stored.isEmpty()) {
-        w.Game.Best = stored.toStdString();
-        w.DrawBest();
+        SessionOf(w).Best = stored.toStdString();
+        DrawBest(w);
     }
     ShowIntroduced(w);
     for (int v : {9, 9, 2}) {
@@ -354,8 +354,8 @@ void ToldEventsTest::gameOverSaysScoreOnceTheBoxIsGone() {
     QTRY_VERIFY(!Said().isEmpty() && Said().last() == said);
     QCOMPARE(Said().count(said), 1);
     // The game is over whatever was said.
-    QCOMPARE(w.btStart->text(), "Start");
-    QVERIFY(!w.btStart->isEnabled());
+    QCOMPARE(Form(w).btStart->text(), "Start");
+    QVERIFY(!Form(w).btStart->isEnabled());
 }
 
 void ToldEventsTest::gameOverWaitsForTheWindow_data() {
@@ -412,7 +412,7 @@ void ToldEventsTest::gameOverWaitsForTheWindow() {
         QTest::qWait(200);
         QCOMPARE(Said().size(), 1);
         QCOMPARE(Said().first(),
-                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Game.Interval));
+                 board_text::Board({"closed", "closed", "closed", "closed"}, w.Game().Interval()));
     } else {
         QTRY_COMPARE(Said(), QStringList{over});
         QTest::qWait(200);
@@ -433,9 +433,9 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     for (int v : {9, 9, 2}) {
         game.drop(v, 3);
     }
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick(3);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Said(), QStringList({"5 in 1, empty, closed, empty, 4 seconds"}));
@@ -444,14 +444,14 @@ void ToldEventsTest::keysSayTheStateAndReachTheNameBox() {
     // key says where the focus is.
     Log().clear();
     QTest::keyClick(&w, Qt::Key_F2);
-    QCOMPARE(w.focusWidget(), w.edName);
-    QVERIFY(Told(w.edName, QAccessible::Focus));
+    QCOMPARE(w.focusWidget(), Form(w).edName);
+    QVERIFY(Told(Form(w).edName, QAccessible::Focus));
     QCOMPARE(Said(), QStringList());
-    QTest::keyClick(w.edName, Qt::Key_F2);
+    QTest::keyClick(Form(w).edName, Qt::Key_F2);
     QCOMPARE(Said(), QStringList({"Name box, Ann"}));
-    QTest::keyClick(w.edName, Qt::Key_F5);
+    QTest::keyClick(Form(w).edName, Qt::Key_F5);
     QCOMPARE(Said().size(), 2);
-    QCOMPARE(w.edName->text(), "Ann");
+    QCOMPARE(Form(w).edName->text(), "Ann");
 }
 
 // H marks the strategy's column with a star of its own: the tree tells the star, the screen
@@ -460,22 +460,22 @@ void ToldEventsTest::hintIsToldAndSaid() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowIntroduced(w);
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     Log().clear();
-    w.btStart->setFocus();
-    QTest::keyClick(w.btStart, Qt::Key_H);
-    const int c = ChooseColumn(ViewOf(w.Game));
+    Form(w).btStart->setFocus();
+    QTest::keyClick(Form(w).btStart, Qt::Key_H);
+    const int c = ChooseColumn(ViewOf(w.Game()));
     QCOMPARE(ShapeTexts(w), QStringList({"shHint:name"}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.shHint)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).shHint)->text(QAccessible::Name),
              QStringLiteral("Hint: column %1").arg(c + 1));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.shHint)->role(), QAccessible::Graphic);
-    QVERIFY(Told(w.shHint, QAccessible::ObjectShow));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Parts(w).shHint)->role(), QAccessible::Graphic);
+    QVERIFY(Told(Parts(w).shHint, QAccessible::ObjectShow));
     QCOMPARE(Said(), QStringList({QStringLiteral("hint, column %1").arg(c + 1)}));
-    QCOMPARE(w.Accessible->LastSaid(), QStringLiteral("hint, column %1").arg(c + 1));
+    QCOMPARE(Parts(w).Accessible->LastSaid(), QStringLiteral("hint, column %1").arg(c + 1));
     Log().clear();
     w.ArrowDown(c);
-    QVERIFY(Told(w.shHint, QAccessible::ObjectHide));
+    QVERIFY(Told(Parts(w).shHint, QAccessible::ObjectHide));
     QVERIFY(ShapeTexts(w).contains("shHint:name"));
 }
 
@@ -484,20 +484,20 @@ void ToldEventsTest::demoDrawsAreSaidAsInAGame() {
     GameFixture game;
     TfKeldro& w = game.w();
     ShowIntroduced(w);
-    w.Game.Interval = 1000;
-    w.mGameDemo->trigger();
+    StateOf(w).Interval = 1000;
+    Parts(w).mGameDemo->trigger();
     for (int turn = 0; turn < 5; ++turn) {
         Log().clear();
         game.tick();
-        QCOMPARE(w.Game.NextColumn, ChooseColumn(ViewOf(w.Game)));
+        QCOMPARE(w.Game().NextColumn(), ChooseColumn(ViewOf(w.Game())));
         QVERIFY2(!Said().isEmpty() && Said().last().startsWith(DrawText(w)),
                  qPrintable(Said().join(" | ")));
         game.tick(9);
     }
-    QTest::keyClick(w.btStart, Qt::Key_Space);
-    QVERIFY(!w.DemoPlays);
+    QTest::keyClick(Form(w).btStart, Qt::Key_Space);
+    QVERIFY(!Parts(w).DemoPlays);
     // After what the last drop did, if anything.
-    QVERIFY2(w.Accessible->LastSaid().endsWith("Paused"), qPrintable(w.Accessible->LastSaid()));
+    QVERIFY2(Parts(w).Accessible->LastSaid().endsWith("Paused"), qPrintable(Parts(w).Accessible->LastSaid()));
 }
 
 QTEST_MAIN(ToldEventsTest)

@@ -24,6 +24,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "support/window_access.h"
 #include "platform/textfile.h"
 #include "support/boxes.h"
 
@@ -150,14 +151,14 @@ struct Game {
 };
 
 TShape* Arrow(TfKeldro& w, int c) {
-    TShape* arrows[] = {w.shArrow1, w.shArrow2, w.shArrow3, w.shArrow4};
+    TShape* arrows[] = {Parts(w).Arrows[0], Parts(w).Arrows[1], Parts(w).Arrows[2], Parts(w).Arrows[3]};
     return arrows[c];
 }
 
 // Drops blib v into column c by pressing the column's arrow, v being on display.
 void DropByArrow(TfKeldro& w, int v, int c) {
-    w.Game.NextValue = v;
-    w.DrawNextBlib();
+    StateOf(w).NextValue = v;
+    DrawNextBlib(w);
     QTest::mousePress(Arrow(w, c), Qt::LeftButton);
     QTest::mouseRelease(Arrow(w, c), Qt::LeftButton);
 }
@@ -281,7 +282,7 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     Game game;
     TfKeldro& w = game.w();
     QCOMPARE(ReportsIn(game.boxes.boxes).size(), 0);
-    QCOMPARE(w.edName->text(), QStringLiteral("Ann"));
+    QCOMPARE(Form(w).edName->text(), QStringLiteral("Ann"));
     ScoreAPoint(w);
     CloseAllColumns(w);
 
@@ -291,31 +292,31 @@ void UnwritableTest::fullDiskKeepsTableAndGame() {
     QCOMPARE(game.boxes.boxes[1].text, ErrorReportText(QStringLiteral("Disk Full")));
     QCOMPARE(place.read(QStringLiteral("hi.txt")), kTable);
     QVERIFY(!place.exists(QStringLiteral("hi.tmp")));
-    QVERIFY(!w.Game.ScoreSaved);
-    QVERIFY(!w.btStart->isEnabled());
-    QVERIFY(!w.tiKeldro->isActive());
+    QVERIFY(!w.Session().ScoreSaved);
+    QVERIFY(!Form(w).btStart->isEnabled());
+    QVERIFY(!Parts(w).tiKeldro->isActive());
 
     // The game plays on: a new game starts, the clock runs, the arrows drop.
-    w.mGameNew->trigger();
-    QVERIFY(w.btStart->isEnabled());
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QVERIFY(w.tiKeldro->isActive());
-    QCOMPARE(w.btStart->text(), QStringLiteral("Pause"));
+    Form(w).mGameNew->trigger();
+    QVERIFY(Form(w).btStart->isEnabled());
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QVERIFY(Parts(w).tiKeldro->isActive());
+    QCOMPARE(Form(w).btStart->text(), QStringLiteral("Pause"));
     for (int i = 0; i < 3; ++i) {
-        w.tiKeldroTimer(w.tiKeldro);
+        w.tiKeldroTimer(Parts(w).tiKeldro);
     }
     DropByArrow(w, 5, 2);
-    QCOMPARE(w.Game.Columns[2].Count, 1);
-    QVERIFY(!w.Blibs[11]->isHidden());
+    QCOMPARE(w.Game().Columns()[2].Count, 1);
+    QVERIFY(!Parts(w).Blibs[11]->isHidden());
 
     // With room again, the next game's save lands.
     QVERIFY(QFile::remove(place.file(QStringLiteral("filler"))));
-    w.mGameNew->trigger();
+    Form(w).mGameNew->trigger();
     ScoreAPoint(w);
     CloseAllColumns(w);
     QCOMPARE(ReportsIn(game.boxes.boxes).size(), 1);
     QCOMPARE(place.read(QStringLiteral("hi.txt")), QByteArray("last,Ann\r\nAnn,1\r\nBob,12\r\n"));
-    QVERIFY(w.Game.ScoreSaved);
+    QVERIFY(w.Session().ScoreSaved);
 }
 
 void UnwritableTest::unwritablePlace_data() {
@@ -387,26 +388,26 @@ void UnwritableTest::unwritablePlace() {
     // A folder cannot be read as a table: start-up already says so, and opens ready to play.
     const int atStart = place == Unwritable::FolderAsTable ? 1 : 0;
     QCOMPARE(ReportsIn(game.boxes.boxes).size(), atStart);
-    QVERIFY(w.btStart->isEnabled());
+    QVERIFY(Form(w).btStart->isEnabled());
 
     ScoreAPoint(w);
     if (path == SavePath::GameOver) {
         CloseAllColumns(w);
         QCOMPARE(game.boxes.boxes[atStart].caption, QStringLiteral("Game over"));
-        QVERIFY(!w.btStart->isEnabled());  // the game stays over
+        QVERIFY(!Form(w).btStart->isEnabled());  // the game stays over
     } else {
         game.boxes.queue(mbYes);
-        w.mGameExit->trigger();
+        Form(w).mGameExit->trigger();
         QCOMPARE(game.boxes.boxes[atStart].caption, QStringLiteral("Keldro highscores"));
         QVERIFY(w.isVisible());
-        QVERIFY(w.btStart->isEnabled());
+        QVERIFY(Form(w).btStart->isEnabled());
     }
     const QList<MessageRequest> reports = ReportsIn(game.boxes.boxes);
     QCOMPARE(reports.size(), atStart + 1);
     QCOMPARE(reports.last().text, ErrorReportText(QStringLiteral("Access denied")));
     QCOMPARE(game.boxes.boxes.last().text, reports.last().text);  // nothing after the report
-    QVERIFY(!w.Game.ScoreSaved);
-    QVERIFY(!w.tiKeldro->isActive());
+    QVERIFY(!w.Session().ScoreSaved);
+    QVERIFY(!Parts(w).tiKeldro->isActive());
 
     // Nothing lost, nothing left behind.
     if (place == Unwritable::FolderAsTable) {
@@ -418,11 +419,11 @@ void UnwritableTest::unwritablePlace() {
     QVERIFY(!dir.exists(QStringLiteral("hi.tmp")));
 
     // And play goes on.
-    w.mGameNew->trigger();
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QVERIFY(w.tiKeldro->isActive());
+    Form(w).mGameNew->trigger();
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QVERIFY(Parts(w).tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Game.Columns[3].Count, 1);
+    QCOMPARE(w.Game().Columns()[3].Count, 1);
 }
 
 void UnwritableTest::plantedFile_data() {
@@ -514,9 +515,9 @@ void UnwritableTest::plantedFile() {
     if (!atStart.isEmpty()) {
         QCOMPARE(game.boxes.boxes.first().text, ErrorReportText(atStart));
     } else {
-        QCOMPARE(w.edName->text(), QStringLiteral("Ann"));  // the last player, mark or not
+        QCOMPARE(Form(w).edName->text(), QStringLiteral("Ann"));  // the last player, mark or not
     }
-    QVERIFY(w.btStart->isEnabled());
+    QVERIFY(Form(w).btStart->isEnabled());
 
     const int shown = int(game.boxes.boxes.size());
     ScoreAPoint(w);
@@ -525,7 +526,7 @@ void UnwritableTest::plantedFile() {
     if (!atSave.isEmpty()) {
         QCOMPARE(game.boxes.boxes.size(), shown + 2);
         QCOMPARE(game.boxes.boxes.last().text, ErrorReportText(atSave));
-        QVERIFY(!w.Game.ScoreSaved);
+        QVERIFY(!w.Session().ScoreSaved);
     }
     QVERIFY(!dir.exists(QStringLiteral("hi.tmp")) || planted == Planted::LinkedScratch);
 
@@ -560,11 +561,11 @@ void UnwritableTest::plantedFile() {
     }
 
     // And play goes on.
-    w.mGameNew->trigger();
-    QTest::mouseClick(w.btStart, Qt::LeftButton);
-    QVERIFY(w.tiKeldro->isActive());
+    Form(w).mGameNew->trigger();
+    QTest::mouseClick(Form(w).btStart, Qt::LeftButton);
+    QVERIFY(Parts(w).tiKeldro->isActive());
     DropByArrow(w, 4, 3);
-    QCOMPARE(w.Game.Columns[3].Count, 1);
+    QCOMPARE(w.Game().Columns()[3].Count, 1);
 }
 
 QTEST_MAIN(UnwritableTest)

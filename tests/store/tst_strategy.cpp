@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "support/game_access.h"
 #include "game/strategy.h"
 #include "platform/random.h"
 
@@ -145,9 +146,9 @@ TEST(Strategy, SeesTheGameAsAPlayerDoes) {
     game.DropBlib(9, 3);
     game.DropBlib(9, 3);
     game.DropBlib(5, 3);  // 23: a strike
-    game.Columns[1].Available = false;
-    game.Strikes[1] = 3;
-    game.NextValue = 7;
+    StateOf(game).Columns[1].Available = false;
+    StateOf(game).Strikes[1] = 3;
+    StateOf(game).NextValue = 7;
     const TBoardView view = ViewOf(game);
     EXPECT_EQ(view.Count[0], 2);
     EXPECT_EQ(view.Total[0], 13);
@@ -169,9 +170,9 @@ TEST(Strategy, PlaysWholeSeededGamesToTheirEnd) {
         game.NewGame();
         game.StartOrPause();
         int moves = 0;
-        while (game.Phase != TPhase::Over) {
+        while (game.Phase() != TPhase::Over) {
             game.Tick();
-            if (game.Phase == TPhase::Over) {
+            if (game.Phase() == TPhase::Over) {
                 break;
             }
             const TBoardView view = ViewOf(game);
@@ -180,8 +181,8 @@ TEST(Strategy, PlaysWholeSeededGamesToTheirEnd) {
             ASSERT_TRUE(game.Arrow(c)) << "closed column " << c;
             ASSERT_LT(++moves, 100000);
         }
-        EXPECT_EQ(game.ColumnsLeft, 0);
-        points += game.Score;
+        EXPECT_EQ(game.ColumnsLeft(), 0);
+        points += game.Score();
     }
     // One game may be short, but three together are far above what a greedy player makes
     // (about 27 a game) and a random one (about 2.5): the search is in use.

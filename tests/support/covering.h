@@ -33,17 +33,17 @@ inline SeenBehind OpenOverRunningGame(GameFixture& game, const QString& what) {
     for (int v : {9, 9, 2}) {
         game.drop(v, 0);
     }
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();
     SeenBehind seen;
     auto look = [&] {
         seen.opened = true;
-        seen.caption = w.btStart->text();
-        seen.clock = w.tiKeldro->isActive();
+        seen.caption = Form(w).btStart->text();
+        seen.clock = Parts(w).tiKeldro->isActive();
     };
-    QMenu* menu = what == "Game menu"       ? w.mGame
-                  : what == "Settings menu" ? w.mSettings
-                  : what == "Help menu"     ? w.mHelp
+    QMenu* menu = what == "Game menu"       ? Form(w).mGame
+                  : what == "Settings menu" ? Form(w).mSettings
+                  : what == "Help menu"     ? Form(w).mHelp
                                             : nullptr;
     if (menu != nullptr) {
         menu->popup(w.mapToGlobal(QPoint(10, 10)));
@@ -58,11 +58,11 @@ inline SeenBehind OpenOverRunningGame(GameFixture& game, const QString& what) {
         game.boxes.queue(what == "exit question" ? mbNo : mbOK);
         game.boxes.whileOpen = [&](const MessageRequest&) { look(); };
         if (what == "About") {
-            w.mHelpAbout->trigger();
+            Form(w).mHelpAbout->trigger();
         } else if (what == "Keys") {
             QTest::keyClick(&w, Qt::Key_F1);
         } else {
-            w.mGameExit->trigger();
+            Form(w).mGameExit->trigger();
         }
         game.boxes.whileOpen = nullptr;
     }

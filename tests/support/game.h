@@ -11,6 +11,7 @@
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "mainwindow/translations.h"
+#include "support/window_access.h"
 #include "support/boxes.h"
 #include "support/workdir.h"
 
@@ -46,21 +47,21 @@ public:
     // Drops blib `v` into column `c` the way the game does, showing `v` as the next blib.
     void drop(int v, int c) const {
         TfKeldro& f = w();
-        f.Game.NextValue = v;
-        f.DrawNextBlib();
-        f.ShowDrop(f.Game.DropBlib(v, c));
+        StateOf(f).NextValue = v;
+        DrawNextBlib(f);
+        GameOf(f).DropBlib(v, c);
     }
 
     // Gives column c `n` strikes, as n strikes in play would have.
     void setStrikes(int c, int n) const {
-        w().Game.Strikes[c] = n;
-        w().DrawColumn(c);
+        StateOf(w()).Strikes[c] = n;
+        DrawColumn(w(), c);
     }
 
     // Clock ticks, delivered as the timer would.
     void tick(int times = 1) const {
         for (int i = 0; i < times; ++i) {
-            w().tiKeldroTimer(w().tiKeldro);
+            w().tiKeldroTimer(Parts(w()).tiKeldro);
         }
     }
 
@@ -70,12 +71,12 @@ public:
     int visibleBlibs(int c) const {
         const int first = FirstSlot(c);
         int shown = 0;
-        while (shown < kSlotsPerColumn && !w().Blibs[first + shown]->isHidden()) {
+        while (shown < kSlotsPerColumn && !Parts(w()).Blibs[first + shown]->isHidden()) {
             ++shown;
         }
         for (int k = 0; k < kSlotsPerColumn; ++k) {
-            const bool blib = !w().Blibs[first + k]->isHidden();
-            const bool label = !w().BlibLabels[first + k]->isHidden();
+            const bool blib = !Parts(w()).Blibs[first + k]->isHidden();
+            const bool label = !Parts(w()).BlibLabels[first + k]->isHidden();
             if (blib != (k < shown) || label != (k < shown)) {
                 qWarning("column %d shows %d blibs from the bottom, but slot %d: blib %s, label %s",
                          c, shown, k + 1, blib ? "shown" : "hidden", label ? "shown" : "hidden");

@@ -11,6 +11,7 @@
 
 #include "highscores/highscores_dialog.h"
 #include "mainwindow/keldro.h"
+#include "support/window_access.h"
 
 inline void ShowAndActivate(QWidget& w) {
     w.show();
@@ -37,7 +38,7 @@ inline bool OpenDialog(const std::function<void(TfHighScores&)>& act) {
             dialog.hide();
         }
     });
-    fKeldro->mSettingsHi->trigger();
+    Form(*fKeldro).mSettingsHi->trigger();
     if (leftOpen) {
         QTest::qFail("the dialog was left open", __FILE__, __LINE__);
     }

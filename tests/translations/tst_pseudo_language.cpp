@@ -135,7 +135,7 @@ void PseudoLanguageTest::initTestCase() {
              "KELDRO_TEST_CATALOGUE names no pseudo-language catalogue");
     // The fixture installs it; a text that comes out wrapped shows it is in use.
     GameFixture game;
-    QCOMPARE(game.w().mGame->title(), QStringLiteral("[!!Game!!]"));
+    QCOMPARE(Form(game.w()).mGame->title(), QStringLiteral("[!!Game!!]"));
 }
 
 // The walk's own yardstick: what counts as translated and what not.
@@ -161,21 +161,21 @@ void PseudoLanguageTest::mainWindowInEveryPhase() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     EXPECT_TRANSLATED(UntranslatedIn(&w));
-    w.btStartClick(w.btStart);
+    w.btStartClick(Form(w).btStart);
     game.tick();  // the first draw marks a column
     EXPECT_TRANSLATED(UntranslatedIn(&w));
-    QCOMPARE(w.btStart->text(), QStringLiteral("[!!Pause!!]"));
-    w.btStartClick(w.btStart);
-    QCOMPARE(w.btStart->text(), QStringLiteral("[!!Resume!!]"));
+    QCOMPARE(Form(w).btStart->text(), QStringLiteral("[!!Pause!!]"));
+    w.btStartClick(Form(w).btStart);
+    QCOMPARE(Form(w).btStart->text(), QStringLiteral("[!!Resume!!]"));
     for (int v : {9, 4, 7}) {
         game.drop(v, 1);
     }
     game.setStrikes(2, 3);
-    w.mHelpHint->trigger();  // the hint's star, with its name
+    Parts(w).mHelpHint->trigger();  // the hint's star, with its name
     EXPECT_TRANSLATED(UntranslatedIn(&w));
     // The demo's window title keeps the program's name beside its own word.
-    w.mGameDemo->trigger();
-    QVERIFY(w.DemoPlays);
+    Parts(w).mGameDemo->trigger();
+    QVERIFY(Parts(w).DemoPlays);
     EXPECT_TRANSLATED(UntranslatedIn(&w));
     w.StopDemo();
 }
@@ -201,13 +201,13 @@ void PseudoLanguageTest::boxesOfThePlay() {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     game.boxes.answerAll(mbOK);
-    w.mHelpAbout->trigger();
-    w.mHelpKeys->trigger();
-    w.edName->setText(QStringLiteral("a,b"));
-    w.edNameEditingDone(w.edName);
+    Form(w).mHelpAbout->trigger();
+    Form(w).mHelpKeys->trigger();
+    Form(w).edName->setText(QStringLiteral("a,b"));
+    w.edNameEditingDone(Form(w).edName);
     QCOMPARE(game.boxes.boxes.size(), 3);
-    w.edName->setText(QStringLiteral("Zed"));
-    w.edNameEditingDone(w.edName);
+    Form(w).edName->setText(QStringLiteral("Zed"));
+    w.edNameEditingDone(Form(w).edName);
     game.drop(9, 0);
     game.drop(9, 0);
     game.drop(2, 0);  // a point
@@ -217,11 +217,11 @@ void PseudoLanguageTest::boxesOfThePlay() {
         game.drop(9, c);
         game.drop(5, c);
     }
-    QVERIFY(w.Game.Phase == TPhase::Over);
+    QVERIFY(w.Game().Phase() == TPhase::Over);
     QCOMPARE(game.boxes.boxes.size(), 5);  // the game over, and the table full
     EXPECT_TRANSLATED(UntranslatedIn(&w));
-    w.Game.ScoreSaved = false;
-    w.mGameExit->trigger();
+    SessionOf(w).ScoreSaved = false;
+    Form(w).mGameExit->trigger();
     QCOMPARE(game.boxes.boxes.size(), 6);
     QCOMPARE(game.boxes.unexpected, 0);
     EXPECT_TRANSLATED(UntranslatedBoxes(game.boxes));

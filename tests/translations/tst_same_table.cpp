@@ -21,8 +21,8 @@ QList<QByteArray> PlayAndStore(const QString& language) {
     TfKeldro& w = game.w();
     ShowAndActivate(w);
     game.boxes.answerAll(mbOK);
-    w.edName->setText(QStringLiteral("Zed"));
-    w.edNameEditingDone(w.edName);
+    Form(w).edName->setText(QStringLiteral("Zed"));
+    w.edNameEditingDone(Form(w).edName);
     game.drop(9, 0);
     game.drop(9, 0);
     game.drop(2, 0);  // a point
@@ -83,7 +83,7 @@ void SameTableTest::sameBytesInEveryLanguage() {
     QCOMPARE(PlayAndStore(language), english);
     qputenv("KELDRO_TEST_LANGUAGE", language.toLatin1());
     GameFixture game(kTable);
-    QTEST(game.w().mGame->title(), "menu");
+    QTEST(Form(game.w()).mGame->title(), "menu");
     qunsetenv("KELDRO_TEST_LANGUAGE");
 }
 
