@@ -265,8 +265,8 @@ try:
                     "windowfocus", "--sync"], check=True, timeout=TIMEOUT)
     first = tr("board_text", "Turns of %1 seconds for a screen reader, Settings, Time interval "
                              "changes them. ", 4) + tr(
-        "board_text", "Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, "
-                      "F1 all keys")
+        "board_text", "Keys Space starts and pauses, 1 to %1 drop the blib, F5 tells the board, "
+                      "F1 all keys", 4)
     wait_for("the first message %r" % first, lambda: any(s[2] == first for s in said) or any(
         n.name == first for n in walk(main) if role(n) == "label"))
 
@@ -331,7 +331,7 @@ try:
             break
         closed = tr("board_text", "closed")
         for c in range(4):
-            prefix = tr("board_text", "Column %1: %2; total %3; strikes %4 of 3").split("%2")[0]
+            prefix = tr("board_text", "Column %1: %2; total %3; strikes %4 of %5").split("%2")[0]
             column = next(n for n in children(board) if role(n) == "image" and
                           n.name.startswith(fill(prefix, c + 1)))
             if closed not in column.name:

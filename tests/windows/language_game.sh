@@ -91,7 +91,7 @@ expect() {
     [ "$text" = "$1" ] || fail "notification $said said '$text', the catalogue '$1'"
 }
 expect "$(tr_ board_text 'Turns of %1 seconds for a screen reader, Settings, Time interval changes them. ' 4)$(
-    tr_ board_text 'Keys Space starts and pauses, 1 to 4 drop the blib, F5 tells the board, F1 all keys')"
+    tr_ board_text 'Keys Space starts and pauses, 1 to %1 drop the blib, F5 tells the board, F1 all keys' 4)"
 wid=$(xdotool search --onlyvisible --name '^Keldro$' | head -n 1)
 [ -n "$wid" ] || fail "the window is not titled Keldro"
 xdotool windowfocus --sync "$wid" 2>/dev/null
