@@ -17,12 +17,7 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-start_xvfb || fail "Xvfb did not start"
-xpid=$XVFB_PID
-"${norandom[@]}" "$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
-add_windows_fonts
-unzip -q "$zip" -d "$work/unpacked" || fail "cannot unpack $zip"
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+zip_game_on_display "$zip"
 (cd "$folder" && exec "${norandom[@]}" "$wine" keldro.exe </dev/null >/dev/null 2>&1) &
 shown Keldro || fail "the game opened no window"
 sleep 2

@@ -36,3 +36,14 @@ shown() {  # title [seconds] -> whether a window of exactly that title is shown 
     done
     return 1
 }
+
+# A new prefix on a new display with the game from the zip unpacked: sets xpid and folder, and
+# stops through the caller's fail. --bare leaves the prefix without Windows' interface fonts.
+zip_game_on_display() {  # zip [--bare]
+    start_xvfb || fail "Xvfb did not start"
+    xpid=$XVFB_PID
+    "${norandom[@]}" "$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
+    [ "${2:-}" = --bare ] || add_windows_fonts
+    unzip -q "$1" -d "$work/unpacked" || fail "cannot unpack $1"
+    folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+}

@@ -28,12 +28,7 @@ fail() {
     exit 1
 }
 
-start_xvfb || fail "Xvfb did not start"
-xpid=$XVFB_PID
-"${norandom[@]}" "$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot failed"
-add_windows_fonts
-unzip -q "$zip" -d "$work/unpacked" || fail "cannot unpack $zip"
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+zip_game_on_display "$zip"
 [ -f "$folder/keldro.exe" ] || fail "the zip has no keldro.exe"
 # A best no game here reaches: game over asks nothing more.
 printf 'last,Ann\r\nAnn,9999\r\n' >"$folder/hi.txt"
