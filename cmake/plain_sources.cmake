@@ -20,6 +20,7 @@ set(KELDRO_PLAIN_HEADERS
   platform/colors.h
   platform/random.h
   platform/rtl.h
+  platform/text_key.h
   platform/textfile.h
   platform/textfile_impl.h
   platform/win32.h

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscore_file.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include "highscores/store.h"
@@ -31,9 +32,10 @@ SavedScore SaveHighscore(const std::string& name, std::int32_t score) {
     SavedScore saved;
     saved.best = result.highscore;
     if (result.tableFull) {
-        saved.message = MessageRequest{QStringLiteral("Highscores"),
-                                       QStringLiteral("Cannot add highscore: Table full!"),
-                                       MsgKind::Error, mbOK, mbOK};
+        saved.message = MessageRequest{
+            QCoreApplication::translate("TfHighScores", "Highscores"),
+            QCoreApplication::translate("TfHighScores", "Cannot add highscore: Table full!"),
+            MsgKind::Error, mbOK, mbOK};
     }
     return saved;
 }

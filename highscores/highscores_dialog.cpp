@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "highscores/highscores_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,7 +29,9 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 355;
 constexpr int kFontPixels = 17;
 
-const QString kCaption = QStringLiteral("Keldro highscores");
+QString Caption() {
+    return QCoreApplication::translate("TfHighScores", "Keldro highscores");
+}
 
 // Consolas, then Courier New, which every Windows desktop has, then the system's fixed-pitch font,
 // so the padded score texts line up on the right; the hint makes any fallback fixed-pitch too.
@@ -141,13 +144,14 @@ void TfHighScores::btDeleteClick(QObject*) {
         case hs::DeleteOutcome::NoName:
             return;
         case hs::DeleteOutcome::DefaultPlayer:
-            MessageDlg(kCaption, QStringLiteral("You cannot delete the default user \"Blib\"!"),
+            MessageDlg(Caption(),
+                       tr("You cannot delete the default user \"%1\"!")
+                           .arg(QString::fromUtf8(hs::kDefaultPlayer)),
                        MsgKind::Error, mbOK, mbOK);
             return;
         case hs::DeleteOutcome::NotFound:
-            MessageDlg(kCaption,
-                       QStringLiteral("Invalid user name \"") + name + QStringLiteral("\"!"),
-                       MsgKind::Error, mbOK, mbOK);
+            MessageDlg(Caption(), tr("Invalid user name \"%1\"!").arg(name), MsgKind::Error, mbOK,
+                       mbOK);
             return;
         case hs::DeleteOutcome::Deleted:
             break;
@@ -158,7 +162,7 @@ void TfHighScores::btDeleteClick(QObject*) {
         }
     }
     Changed = true;
-    Say(QStringLiteral("%1 deleted").arg(name));
+    Say(tr("%1 deleted").arg(name));
 }
 
 void TfHighScores::btResetClick(QObject*) {
@@ -166,7 +170,7 @@ void TfHighScores::btResetClick(QObject*) {
     hs::ResetTable(rows);
     ClearGrid(DataRows(), std::move(rows));
     Changed = true;
-    Say(QStringLiteral("table reset"));
+    Say(tr("table reset"));
 }
 
 void TfHighScores::Say(const QString& text) {
@@ -260,7 +264,8 @@ QVariant HighScoreRows::data(const QModelIndex& index, int role) const {
 
 QVariant HighScoreRows::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return section == 0 ? QStringLiteral("Name") : QStringLiteral("Highscore");
+        return section == 0 ? QCoreApplication::translate("TfHighScores", "Name")
+                            : QCoreApplication::translate("TfHighScores", "Highscore");
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -311,6 +316,7 @@ StoredTable StoreHighscoreGrid(const std::string& currentPlayer) {
     const hs::StoreResult result =
         hs::StoreTableFile(hs::kFileName, hs::kTmpName, f.GridRows(), f.LoadedLines, currentPlayer);
     return {result.highscore,
-            {QStringLiteral("Highscores"), QStringLiteral("Highscore table has been changed!"),
+            {QCoreApplication::translate("TfHighScores", "Highscores"),
+             QCoreApplication::translate("TfHighScores", "Highscore table has been changed!"),
              MsgKind::Information, mbOK, mbOK}};
 }

@@ -25,20 +25,22 @@ std::optional<Line> ParseLine(const std::string& raw) {
 
 std::optional<std::string> NameProblem(const std::string& name) {
     if (name.find(',') != std::string::npos) {
-        return "it contains a comma, which separates a name from its score";
+        return QT_TRANSLATE_NOOP("hs",
+                                 "it contains a comma, which separates a name from its score");
     }
     if (name.find_first_of("\r\n") != std::string::npos) {
-        return "it contains a line break, which would split its line in two";
+        return QT_TRANSLATE_NOOP("hs",
+                                 "it contains a line break, which would split its line in two");
     }
     if (name == kLastName) {
-        return "\"last\" is the word that marks the last player";
+        return QT_TRANSLATE_NOOP("hs", "\"last\" is the word that marks the last player");
     }
     if (!name.empty() && (rtl::IsTrimChar(static_cast<unsigned char>(name.front())) ||
                           rtl::IsTrimChar(static_cast<unsigned char>(name.back())))) {
-        return "it begins or ends with a blank or a control character";
+        return QT_TRANSLATE_NOOP("hs", "it begins or ends with a blank or a control character");
     }
     if (name.find('\0') != std::string::npos) {
-        return "it contains a NUL, which no text file holds";
+        return QT_TRANSLATE_NOOP("hs", "it contains a NUL, which no text file holds");
     }
     return std::nullopt;
 }

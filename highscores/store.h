@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_key.h"
+
 namespace hs {
+
+// The catalogue's context of the reasons NameProblem gives.
+inline const char* const kMessageContext = "hs";
 
 constexpr int kMaxPlayers = 25;
 inline const char* const kFileName = "hi.txt";
@@ -30,7 +35,7 @@ std::optional<Line> ParseLine(const std::string& raw);
 
 // Why the file cannot hold `name` so that it reads back as itself (a comma, a line break, the
 // word "last", a character of code 0 to 32 at either end, a NUL); nullopt when it can. The empty
-// name can be held.
+// name can be held. The reason is a catalogue key in kMessageContext, in English.
 std::optional<std::string> NameProblem(const std::string& name);
 
 // Lookup of a player's best score. `name` in/out: when empty, it becomes the last player.

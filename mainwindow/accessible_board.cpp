@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/accessible_board.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
@@ -14,18 +15,29 @@
 
 namespace {
 
-const QString kColumnRules = QStringLiteral(
-    "Its blibs from the bottom up, its total and its strikes. A total of 20 scores a point and "
-    "empties the column; going over 20, or five blibs short of 20, is a strike; the third "
-    "strike closes the column.");
-const QString kBarColours =
-    QStringLiteral("Lime for no strike, then yellow, orange, and red for the third.");
+QString ColumnRules() {
+    return QCoreApplication::translate(
+        "board_text",
+        "Its blibs from the bottom up, its total and its strikes. A total of 20 scores a point and "
+        "empties the column; going over 20, or five blibs short of 20, is a strike; the third "
+        "strike closes the column.");
+}
+
+QString BarColours() {
+    return QCoreApplication::translate(
+        "board_text", "Lime for no strike, then yellow, orange, and red for the third.");
+}
+
 // Between the messages said as one: a full stop, which speech pauses at and never spells out
 // (a semicolon or a colon it names at its usual punctuation level).
 const QString kBetween = QStringLiteral(". ");
-const QString kNextBlibRule = QStringLiteral(
-    "Drops into the marked column when the time runs out, or at once into the column of the "
-    "arrow pressed.");
+
+QString NextBlibRule() {
+    return QCoreApplication::translate(
+        "board_text",
+        "Drops into the marked column when the time runs out, or at once into the column of the "
+        "arrow pressed.");
+}
 
 }  // namespace
 
@@ -90,7 +102,7 @@ int AccessibleBoard::MarkedColumn() const {
 
 QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
-        return kColumnRules;
+        return ColumnRules();
     }
     if (t != QAccessible::Name) {
         return {};
@@ -106,14 +118,14 @@ QString AccessibleBoard::ColumnText(int c, QAccessible::Text t) const {
 
 QString AccessibleBoard::BarText(int c, QAccessible::Text t) const {
     if (t == QAccessible::Description) {
-        return kBarColours;
+        return BarColours();
     }
     return t == QAccessible::Name ? board_text::StrikeBar(c, game_.Strikes()[c]) : QString();
 }
 
 QString AccessibleBoard::NextBlibText(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
-        return kNextBlibRule;
+        return NextBlibRule();
     }
     return t == QAccessible::Name ? board_text::NextBlib(game_.NextValue(), MarkedColumn())
                                   : QString();
@@ -365,7 +377,7 @@ void AccessibleBoard::SayDraw() {
         return;
     }
     const int column = MarkedColumn();
-    Say(column < 0 ? QStringLiteral("nothing drawn yet") : board_text::Draw(game_.NextValue(), column));
+    Say(column < 0 ? QCoreApplication::translate("board_text", "nothing drawn yet") : board_text::Draw(game_.NextValue(), column));
 }
 
 void AccessibleBoard::SayColumn(int c) {

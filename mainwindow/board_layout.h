@@ -3,7 +3,7 @@
 // How the board is drawn: where its pieces sit, their colours, the Start button's captions.
 #pragma once
 
-#include <QLatin1String>
+#include <QtGlobal>
 #include <QPoint>
 #include <cstdint>
 
@@ -64,7 +64,8 @@ constexpr TColor BlibColor(std::int32_t value) {
 // A bar's colour for a column's strikes, 0 to 3.
 inline constexpr TColor kBarColors[kStrikesToClose + 1] = {clLime, clYellow, clOrange, clRed};
 
-// The Start button tells the game's phase.
-inline constexpr QLatin1String kStartCaption("Start");    // before a game, and after it is over
-inline constexpr QLatin1String kPauseCaption("Pause");    // while the clock runs
-inline constexpr QLatin1String kResumeCaption("Resume");  // while the game is paused
+// The Start button tells the game's phase: Start before a game and after it, Pause while the
+// clock runs, Resume while the game is paused. Catalogue keys of the main window (TfKeldro::tr).
+inline const char* const kStartCaption = QT_TRANSLATE_NOOP("TfKeldro", "Start");
+inline const char* const kPauseCaption = QT_TRANSLATE_NOOP("TfKeldro", "Pause");
+inline const char* const kResumeCaption = QT_TRANSLATE_NOOP("TfKeldro", "Resume");

@@ -340,14 +340,16 @@ void TfKeldro::FormCreate(QObject*) {
 
 void TfKeldro::mHelpAboutClick(QObject*) {
     PauseForScreenReader();
-    MessageDlg(QStringLiteral("About \"Keldro\""),
-               QStringLiteral("Game:\r\n"
-                              "Drop numbered blibs into columns to total 20.\r\n\r\n"
-                              "Keldro version " KELDRO_VERSION ", made by the Keldro developers."),
+    MessageDlg(tr("About \"%1\"").arg(QStringLiteral("Keldro")),
+               tr("Game:") + QStringLiteral("\r\n") +
+                   tr("Drop numbered blibs into columns to total 20.") +
+                   QStringLiteral("\r\n\r\n") +
+                   tr("Keldro version %1, made by the Keldro developers.")
+                       .arg(QStringLiteral(KELDRO_VERSION)),
                MsgKind::Information, mbOK, mbOK);
 }
 
 void TfKeldro::mHelpKeysClick(QObject*) {
     PauseForScreenReader();
-    MessageDlg(QStringLiteral("Keys"), board_text::KeysHelp(), MsgKind::Information, mbOK, mbOK);
+    MessageDlg(tr("Keys"), board_text::KeysHelp(), MsgKind::Information, mbOK, mbOK);
 }

@@ -69,7 +69,7 @@ void TfKeldro::BuildColumns() {
         total->setText(QStringLiteral("0"));
         total->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         total->setReadOnly(true);
-        total->setAccessibleName(QStringLiteral("Column %1 total").arg(c + 1));
+        total->setAccessibleName(tr("Column %1 total").arg(c + 1));
         TotalEdits[c] = total;
     }
 }

@@ -72,10 +72,10 @@ void TfKeldro::mSettingsHiClick(QObject*) {
 void TfKeldro::mGameExitClick(QObject*) {
     if (!session_.ScoreSaved && !DemoGame && game_.Score() > rtl::StrToInt(session_.Best)) {
         PauseForScreenReader();
-        const MsgButton answer = MessageDlg(
-            QStringLiteral("Keldro highscores"),
-            QStringLiteral("Do you want to save your score before exiting the program ?"),
-            MsgKind::Warning, mbYes | mbNo, mbYes);
+        const MsgButton answer =
+            MessageDlg(tr("Keldro highscores"),
+                       tr("Do you want to save your score before exiting the program ?"),
+                       MsgKind::Warning, mbYes | mbNo, mbYes);
         if (answer == mbYes) {
             SaveScore();
         }

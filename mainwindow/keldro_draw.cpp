@@ -105,14 +105,14 @@ void TfKeldro::DrawClock() {
 void TfKeldro::DrawStart() {
     switch (game_.Phase()) {
         case TPhase::Running:
-            ui_.btStart->setText(kPauseCaption);
+            ui_.btStart->setText(tr(kPauseCaption));
             break;
         case TPhase::Paused:
-            ui_.btStart->setText(kResumeCaption);
+            ui_.btStart->setText(tr(kResumeCaption));
             break;
         case TPhase::SetUp:
         case TPhase::Over:
-            ui_.btStart->setText(kStartCaption);
+            ui_.btStart->setText(tr(kStartCaption));
             break;
     }
     EnableStart(game_.Phase() != TPhase::Over);

@@ -19,7 +19,10 @@ namespace {
 constexpr int kHintTop = 301;
 constexpr TColor kHintColour = clFuchsia;
 
-const QString kDemoTitle = QStringLiteral("Keldro - demo");
+// The program's name stays in every language.
+QString DemoTitle() {
+    return TfKeldro::tr("%1 - demo").arg(QStringLiteral("Keldro"));
+}
 
 // While the demo plays, the first key or mouse press anywhere in the program stops it and
 // does nothing else. A key that is a shortcut comes first as its shortcut's question.
@@ -74,12 +77,12 @@ void TfKeldro::MakeHintStar() {
 
 void TfKeldro::AddHintAndDemo() {
     // Plain letters, as the digits are: the name box takes them as typed text.
-    mGameDemo = new QAction(QStringLiteral("Demo"), this);
+    mGameDemo = new QAction(tr("Demo"), this);
     mGameDemo->setObjectName(QStringLiteral("mGameDemo"));
     mGameDemo->setShortcut(QKeySequence(Qt::Key_D));
     mGameDemo->setMenuRole(QAction::NoRole);
     ui_.mGame->insertAction(ui_.mGameExit, mGameDemo);
-    mHelpHint = new QAction(QStringLiteral("Hint"), this);
+    mHelpHint = new QAction(tr("Hint"), this);
     mHelpHint->setObjectName(QStringLiteral("mHelpHint"));
     mHelpHint->setShortcut(QKeySequence(Qt::Key_H));
     mHelpHint->setMenuRole(QAction::NoRole);
@@ -125,7 +128,7 @@ void TfKeldro::mGameDemoClick(QObject*) {
     }
     HintColumn = -1;
     DrawHint();
-    setWindowTitle(kDemoTitle);
+    setWindowTitle(DemoTitle());
     // Each draw goes to the strategy's column, the blib on display too while the clock runs.
     game_.SteerDraws([](const TGame& game) { return ChooseColumn(ViewOf(game)); });
     if (!game_.ClockRuns()) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
+#include <QCoreApplication>
+
 #include "highscores/highscore_file.h"
 #include "highscores/store.h"
 #include "mainwindow/accessible_board.h"
@@ -10,9 +12,9 @@
 void TfKeldro::RefuseName(const std::string& problem) {
     const QString typed = ui_.edName->text();
     ui_.edName->setText(FromBytes(session_.PlayerName));
-    MessageDlg(QStringLiteral("Player name"),
-               QStringLiteral("The name \"%1\" cannot be kept in the highscore table: %2.")
-                   .arg(typed, FromBytes(problem)),
+    MessageDlg(tr("Player name"),
+               tr("The name \"%1\" cannot be kept in the highscore table: %2.")
+                   .arg(typed, QCoreApplication::translate(hs::kMessageContext, problem.c_str())),
                MsgKind::Warning, mbOK, mbOK);
 }
 

@@ -95,16 +95,14 @@ void TfKeldro::FinishGame() {
     if (DemoGame) {
         // A demo's score is nobody's: nothing is saved and the best stays.
         StopDemo();
-        MessageDlg(QStringLiteral("Game over"),
-                   QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
-                   mbOK);
+        MessageDlg(tr("Game over"), tr("No more column available: End of game!"), MsgKind::Error,
+                   mbOK, mbOK);
         session_.ScoreSaved = true;
         DrawStart();
         return;
     }
     TellPlayer([this](TPlayerListener& l) { l.OnGameOverShown(game_.Score(), session_.Best); });
-    MessageDlg(QStringLiteral("Game over"),
-               QStringLiteral("No more column available: End of game!"), MsgKind::Error, mbOK,
+    MessageDlg(tr("Game over"), tr("No more column available: End of game!"), MsgKind::Error, mbOK,
                mbOK);
     // The button shows the game over only now, and even when the save fails: the clock must
     // never run with no column open.

@@ -7,12 +7,14 @@
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
 #include "mainwindow/player_folder.h"
+#include "mainwindow/translations.h"
 #include "platform/dialogs.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     KeepGlyphsWhole();
+    InstallTranslations();
 #ifdef Q_OS_WIN
     // Held until the process ends, so that the installer and the uninstaller can tell the game
     // runs and ask the player to close it before they replace or remove its files.

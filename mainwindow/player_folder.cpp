@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Keldro developers
 #include "mainwindow/player_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,18 +16,20 @@ QString PlayerFolder() {
 
 QString EnterPlayerFolder(const QString& folder, const QString& defaultTable) {
     if (!QDir().mkpath(folder)) {
-        return QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("PlayerFolder", "Cannot create the folder %1")
+            .arg(QDir::toNativeSeparators(folder));
     }
     const QString table = QDir(folder).filePath(QStringLiteral("hi.txt"));
     const QFileInfo existing(table);
     // QFile::copy never replaces its target: a table that appears meanwhile is kept.
     if (!existing.exists() && !existing.isSymLink() && QFileInfo::exists(defaultTable) &&
         !QFile::copy(defaultTable, table) && !QFileInfo::exists(table)) {
-        return QStringLiteral("Cannot copy %1 to %2")
+        return QCoreApplication::translate("PlayerFolder", "Cannot copy %1 to %2")
             .arg(QDir::toNativeSeparators(defaultTable), QDir::toNativeSeparators(table));
     }
     if (!QDir::setCurrent(folder)) {
-        return QStringLiteral("Cannot enter the folder %1").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("PlayerFolder", "Cannot enter the folder %1")
+            .arg(QDir::toNativeSeparators(folder));
     }
     return QString();
 }

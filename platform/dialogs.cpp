@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/rtl.h"
+
 namespace {
 
 MessageSeam& Seam() {
@@ -108,9 +110,19 @@ QString ErrorReportText(const QString& message) {
     if (!text.endsWith(QLatin1Char('.'))) {
         text += QLatin1Char('.');
     }
-    return text + QStringLiteral(
-                      "\n\nPress OK to ignore and risk data corruption.\n"
-                      "Press Abort to kill the program.");
+    return text + QStringLiteral("\n\n") +
+           QCoreApplication::translate("ErrorReport",
+                                       "Press OK to ignore and risk data corruption.") +
+           QLatin1Char('\n') +
+           QCoreApplication::translate("ErrorReport", "Press Abort to kill the program.");
+}
+
+QString ErrorMessage(const rtl::Error& error) {
+    if (error.key() == nullptr) {
+        return QString::fromUtf8(error.what());
+    }
+    const QString pattern = QCoreApplication::translate(rtl::kMessageContext, error.key());
+    return QString::fromStdString(rtl::FillArgs(pattern.toStdString(), error.args()));
 }
 
 void SetAbortAction(std::function<void()> action) {
@@ -134,9 +146,11 @@ void ShowErrorReport(const QString& message) {
 void ReportException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const rtl::Error& e) {
+        ShowErrorReport(ErrorMessage(e));
     } catch (const std::exception& e) {
         ShowErrorReport(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Unknown error"));
+        ShowErrorReport(QCoreApplication::translate("ErrorReport", "Unknown error"));
     }
 }

@@ -37,6 +37,12 @@ QString ApplicationTitle();
 // "<message>.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program."
 QString ErrorReportText(const QString& message);
 
+namespace rtl {
+class Error;
+}
+// A run-time failure's message in the player's language; the system's own words as they are.
+QString ErrorMessage(const rtl::Error& error);
+
 // The standard error report: OK, Escape and the close box continue; Abort ends the process at
 // once with exit code 0.
 void ShowErrorReport(const QString& message);

@@ -94,9 +94,26 @@ bool TryStrToInt(const std::string& text, std::int32_t& value) {
 std::int32_t StrToInt(const std::string& text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value)) {
-        throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid integer");
+        throw ConvertError(QT_TRANSLATE_NOOP("rtl", "\"%1\" is an invalid integer"),
+                           {QuoteForMessage(text)});
     }
     return value;
+}
+
+std::string FillArgs(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string text;
+    text.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && next >= '1' && next <= '9' &&
+            std::size_t(next - '1') < args.size()) {
+            text += args[std::size_t(next - '1')];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
 }
 
 std::string IntToStr(std::int64_t value) {

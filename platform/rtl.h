@@ -8,13 +8,37 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/text_key.h"
 
 namespace rtl {
 
-// A run-time failure; what() is the message the error report shows.
+// The catalogue's context of the run time's messages.
+inline const char* const kMessageContext = "rtl";
+
+// Puts args[0] for %1, args[1] for %2 ... into `pattern`, in one pass: a %2 inside an argument
+// stays as it is.
+std::string FillArgs(const std::string& pattern, const std::vector<std::string>& args);
+
+// A run-time failure; what() is the message the error report shows, in English.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // A message of the catalogue: `key` is its English text (QT_TRANSLATE_NOOP in
+    // kMessageContext) with %1, %2 ... for `args`; a string literal, since only the pointer is
+    // kept.
+    explicit Error(const char* key, std::vector<std::string> args = {})
+        : std::runtime_error(FillArgs(key, args)), key_(key), args_(std::move(args)) {}
+    // A message the system worded itself, in its own language (strerror, FormatMessage).
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+
+    // The catalogue's key, or null for the system's own words.
+    const char* key() const noexcept { return key_; }
+    const std::vector<std::string>& args() const noexcept { return args_; }
+
+private:
+    const char* key_ = nullptr;
+    std::vector<std::string> args_;
 };
 
 // Text that is not an integer where one is needed: "\"<text>\" is an invalid integer", the text

@@ -91,7 +91,7 @@ std::string FromUtf16(const std::string& bytes, bool bigEndian) {
 // A NUL is no character of a text: a file that holds one is UTF-16 without its mark, or no text
 // at all, and is neither read nor rewritten.
 [[noreturn]] void FailNotText() {
-    throw InOutError("Not a text file");
+    throw InOutError(QT_TRANSLATE_NOOP("rtl", "Not a text file"));
 }
 
 }  // namespace
@@ -99,6 +99,9 @@ std::string FromUtf16(const std::string& bytes, bool bigEndian) {
 namespace detail {
 
 [[noreturn]] void Fail(int code) {
+    if (const char* key = FileErrorKey(code)) {
+        throw InOutError(key);
+    }
     throw InOutError(FileErrorMessage(code));
 }
 
@@ -159,31 +162,69 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace detail
 
-std::string FileErrorMessage(int code) {
+// The run time's own messages, for the translators as much as for the player.
+const char* FileErrorKey(int code) {
 #ifdef _WIN32
     switch (DWORD(code)) {
         case ERROR_FILE_NOT_FOUND:
-            return "File not found";
+            return kFileNotFound;
         case ERROR_PATH_NOT_FOUND:
-            return "Path not found";
+            return QT_TRANSLATE_NOOP("rtl", "Path not found");
         case ERROR_ACCESS_DENIED:
-            return "Access denied";
+            return kAccessDenied;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return "Disk Full";
+            return kDiskFull;
         case ERROR_FILE_TOO_LARGE:
-            return "File too large";
+            return kFileTooLarge;
         case ERROR_LOCK_VIOLATION:
-            return "File in use";
+            return kFileInUse;
         default:
-            break;
+            return nullptr;
     }
-    char* buffer = nullptr;
-    const DWORD size = FormatMessageA(
+#else
+    switch (code) {
+        case ENOENT:
+            return kFileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return kDiskFull;
+        case EFBIG:
+            return kFileTooLarge;
+        case EWOULDBLOCK:
+            return kFileInUse;
+        default:
+            return nullptr;
+    }
+#endif
+}
+
+std::string FileErrorMessage(int code) {
+    if (const char* key = FileErrorKey(code)) {
+        return key;
+    }
+#ifdef _WIN32
+    // The system's words, in the user's language, as UTF-8 as every message is: the ANSI code
+    // page would garble a German or French message's accents.
+    wchar_t* buffer = nullptr;
+    const DWORD size = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string message =
-        size != 0 && buffer != nullptr ? std::string(buffer, size) : std::string();
+        nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string message;
+    if (size != 0 && buffer != nullptr) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, int(size), nullptr, 0, nullptr,
+                                              nullptr);
+        if (bytes > 0) {
+            message.resize(std::size_t(bytes));
+            WideCharToMultiByte(CP_UTF8, 0, buffer, int(size), message.data(), bytes, nullptr,
+                                nullptr);
+        }
+    }
     LocalFree(buffer);
     message = Trim(message);
     if (message.empty()) {
@@ -191,24 +232,7 @@ std::string FileErrorMessage(int code) {
     }
     return message;
 #else
-    switch (code) {
-        case ENOENT:
-            return "File not found";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-            return "Access denied";
-        case ENOSPC:
-        case EDQUOT:
-            return "Disk Full";
-        case EFBIG:
-            return "File too large";
-        case EWOULDBLOCK:
-            return "File in use";
-        default:
-            return std::strerror(code);
-    }
+    return std::strerror(code);
 #endif
 }
 

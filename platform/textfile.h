@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_key.h"
+
 namespace rtl {
 
 // The largest file ReadTextLines takes: sixteen times the largest table the game writes, and
@@ -15,7 +17,18 @@ namespace rtl {
 // load and store a table of any shape this large well within 100 ms (bench/run.sh table).
 constexpr std::size_t kMaxTextFileBytes = std::size_t(8) << 10;
 
-// The run time's message for a system error code (errno, or a Windows error code on Windows).
+// The run time's messages for the file errors the game words itself, as catalogue keys in the
+// context rtl::kMessageContext.
+inline const char* const kFileNotFound = QT_TRANSLATE_NOOP("rtl", "File not found");
+inline const char* const kAccessDenied = QT_TRANSLATE_NOOP("rtl", "Access denied");
+inline const char* const kDiskFull = QT_TRANSLATE_NOOP("rtl", "Disk Full");
+inline const char* const kFileTooLarge = QT_TRANSLATE_NOOP("rtl", "File too large");
+inline const char* const kFileInUse = QT_TRANSLATE_NOOP("rtl", "File in use");
+
+// The key of the run time's message for a system error code (errno, or a Windows error code on
+// Windows), or null where the system's own words stand.
+const char* FileErrorKey(int code);
+// The message in English, or the system's own words.
 std::string FileErrorMessage(int code);
 
 // Lines of a text file; a line ends with LF, CR LF or a lone CR, the last one may lack its end;

@@ -7,9 +7,12 @@
 
 # What building and starting the game needs; installed without what these only recommend, so
 # Qt's platform plug-ins (a recommendation of Qt's GUI library) are named here. Qt Multimedia
-# plays the sounds.
+# plays the sounds. lupdate and lrelease (qt6-l10n-tools, with qt6-tools-dev's CMake files) build
+# the catalogues into the game; Qt's own catalogues (qt6-translations-l10n) word its buttons in
+# the player's language.
 GAME_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
-               qt6-qpa-plugins fonts-dejavu-core)
+               qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+               fonts-dejavu-core)
 # The whole suite on top of the game's: GoogleTest, a virtual display and the
 # tools that drive it, the accessibility bus, clang for the sanitizers and libFuzzer, mingw,
 # Wine and its fonts, NSIS, zip and Ninja for the Windows build, Debian's packaging tools,

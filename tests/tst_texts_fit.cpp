@@ -188,7 +188,9 @@ void TextsFitTest::everyCaptionOfTheButton() {
     ShowAndActivate(game.w());
     TfKeldro& w = game.w();
     w.resize(board.width(), w.menuBar()->height() + board.height());
-    QStringList problems = Overflows(Form(w).btStart, {"Start", "Pause", "Resume"});
+    QStringList problems = Overflows(
+        Form(w).btStart,
+        {TfKeldro::tr(kStartCaption), TfKeldro::tr(kPauseCaption), TfKeldro::tr(kResumeCaption)});
     for (QLineEdit* total : Parts(w).TotalEdits) {
         problems << Overflows(total, {"20", "28"});
     }

@@ -10,7 +10,8 @@
 ; overwriting it), and registers an uninstaller that removes the program and leaves every
 ; player's table. An earlier install is removed by its own uninstaller before the files are copied.
 ; Neither changes anything while the game runs: the player is asked to close it, and /S (silent)
-; ends with exit code 2 instead.
+; ends with exit code 2 instead. Its pages and messages are in English, German or French, as
+; Windows' own language is (English for any other); the game follows the player's language itself.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -51,14 +52,17 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 The Keldro developers; GPL-
 ; Started through its Start-menu entry by Explorer, the game runs as the player, not as the
 ; administrator the installer runs as, and plays in the player's own folder.
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Run Keldro"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunKeldro)"
 !define MUI_FINISHPAGE_RUN_FUNCTION RunKeldro
 !insertmacro MUI_PAGE_FINISH
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Keldro will be removed from your computer. Your high-score \
-table in %LOCALAPPDATA%\Keldro stays, as do every other player's."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(TablesStay)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the one for a Windows in any other language.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!include "${__FILEDIR__}/languages.nsh"
 
 ; Waits until no game runs, asking the player to close it; /S, or Cancel, ends with exit code 2
 ; before anything has changed.
@@ -68,8 +72,7 @@ Function ${un}WaitForGame
   System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
   ${If} $0 P<> 0
     System::Call 'kernel32::CloseHandle(p r0)'
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "Keldro is running. Close Keldro, then choose Retry." /SD IDCANCEL IDRETRY retry
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(GameRuns)" /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
     Quit
   ${EndIf}
@@ -88,12 +91,12 @@ Function RemoveEarlier
   ${OrIfNot} ${FileExists} "$0\keldro.exe"
     Return  ; none, or its folder is gone already
   ${EndIf}
-  DetailPrint "Removing the earlier Keldro from $0"
-  StrCpy $1 "no uninstaller"
+  DetailPrint "$(RemovingEarlier)"
+  StrCpy $1 "$(NoUninstaller)"
   ${If} ${FileExists} "$0\uninstall.exe"
     ClearErrors
     ExecWait '"$0\uninstall.exe" /S _?=$0' $1
-    ${IfThen} ${Errors} ${|} StrCpy $1 "not started" ${|}
+    ${IfThen} ${Errors} ${|} StrCpy $1 "$(NotStarted)" ${|}
   ${EndIf}
   ${If} $1 == 0
   ${AndIfNot} ${FileExists} "$0\keldro.exe"
@@ -102,8 +105,7 @@ Function RemoveEarlier
     RMDir "$0"
     Return
   ${EndIf}
-  MessageBox MB_OK|MB_ICONSTOP "The Keldro installed in $0 could not be removed ($1). \
-Nothing was installed." /SD IDOK
+  MessageBox MB_OK|MB_ICONSTOP "$(EarlierStays)" /SD IDOK
   SetErrorLevel 3
   Quit
 FunctionEnd
@@ -157,9 +159,11 @@ Section "Keldro" SecGame
   ; The shortcut starts in $OUTDIR, the program's folder, which exists; the game makes and enters
   ; the player's own folder itself.
   CreateShortCut "$SMPROGRAMS\Keldro.lnk" "$INSTDIR\keldro.exe" "--player-folder" \
-    "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
+    "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "$(EntryComment)"
 
+  ; The program's name, in every language; the comment says what it is in the installer's.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Keldro"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Comments" "$(EntryComment)"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Keldro developers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\keldro.exe"
@@ -174,10 +178,10 @@ Section "Keldro" SecGame
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
-Section /o "Desktop shortcut" SecDesktop
+Section /o "$(DesktopShortcut)" SecDesktop
   SetOutPath "$INSTDIR"
   CreateShortCut "$DESKTOP\Keldro.lnk" "$INSTDIR\keldro.exe" "--player-folder" \
-    "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "Keldro, a puzzle game"
+    "$INSTDIR\keldro.exe" 0 SW_SHOWNORMAL "" "$(EntryComment)"
 SectionEnd
 
 ; An upgrade keeps the desktop shortcut the player chose: ticked on the components page, and
@@ -189,9 +193,8 @@ Function KeepShortcuts
 FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "The game, its default high-score table and its \
-Start-menu entry. Each player's own table is kept in their %LOCALAPPDATA%\Keldro."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut on the desktop that starts the game."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecGame} "$(GameSectionText)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "$(DesktopSectionText)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Only what the installer put there goes; the players' folders are theirs.

@@ -18,7 +18,7 @@ list=$(dirname "$stage")/uninstall-$(basename "$stage").nsh
 } >"$list"
 # uninstall.exe, which waits for the uninstaller and ends with its exit code.
 launcher=$(dirname "$stage")/uninstall-$(basename "$stage").exe
-makensis -V2 -NOCD "$@" -DVERSION="$version" -DOUTFILE="$launcher" -DICON="$icon" \
+makensis -V2 -NOCD -INPUTCHARSET UTF8 "$@" -DVERSION="$version" -DOUTFILE="$launcher" -DICON="$icon" \
     "$here/uninstall-launcher.nsi"
-makensis -V2 -NOCD "$@" -DVERSION="$version" -DSTAGE="$stage" -DSTAGE_LIST="$list" \
+makensis -V2 -NOCD -INPUTCHARSET UTF8 "$@" -DVERSION="$version" -DSTAGE="$stage" -DSTAGE_LIST="$list" \
     -DLAUNCHER="$launcher" -DOUTFILE="$outfile" -DICON="$icon" "$here/keldro.nsi"

@@ -122,6 +122,13 @@ desktop-entry)
     out=$(desktop-file-validate "$prefix/share/applications/keldro.desktop" 2>&1) ||
         fail "desktop-file-validate: $out"
     [ -z "$out" ] || fail "desktop-file-validate warns: $out"
+    # The menus show it in the game's languages, as the game itself speaks them.
+    for key in 'Name[de]' 'Name[fr]' 'Comment[de]' 'Comment[fr]' 'GenericName[de]' \
+        'GenericName[fr]'; do
+        awk -v k="$key=" 'index($0, k) == 1 && length($0) > length(k) { found = 1 }
+            END { exit !found }' "$prefix/share/applications/keldro.desktop" ||
+            fail "the desktop entry has no $key"
+    done
     ;;
 
 metainfo)
@@ -130,6 +137,13 @@ metainfo)
     install_into "$prefix"
     appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
         fail "appstreamcli validate failed"
+    # A software centre in German or French shows the summary and description in it.
+    for lang in de fr; do
+        for tag in summary p; do
+            grep -q "<$tag xml:lang=\"$lang\">" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+                fail "the AppStream file has no $tag in $lang"
+        done
+    done
     ;;
 
 launcher-seeds-table)

@@ -30,6 +30,8 @@ headers)
         # comment syntax of their own (debian/copyright states every file's licence).
         *.png | *.ico | tests/data/* | resources/hi.txt | COPYING | debian/changelog | \
             debian/source/format | debian/copyright) continue ;;
+        # The catalogues are written whole by lupdate, which keeps no comment of its own.
+        translations/*.ts) continue ;;
         # Software centres ask for metadata under a permissive licence (its metadata_license).
         packaging/*.metainfo.xml) want='SPDX-License-Identifier: CC0-1.0' ;;
         *) want=$spdx ;;

@@ -202,6 +202,28 @@ TEST(ReadTextLines, NonAsciiPath) {
     EXPECT_EQ(rtl::ReadTextLines(Utf8(path)), Lines{"x"});
 }
 
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no sequence cut short.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
 TEST(FileErrorMessage, RunTimeMessagesForSystemCodes) {
 #ifdef _WIN32
     const std::pair<int, std::string> cases[] = {
@@ -223,11 +245,13 @@ TEST(FileErrorMessage, RunTimeMessagesForSystemCodes) {
         SCOPED_TRACE("code " + std::to_string(code));
         EXPECT_EQ(rtl::FileErrorMessage(code), message);
     }
-    // Any other code: the system's own words, as one clean line.
+    // Any other code: the system's own words, as one clean line of UTF-8, as the error report
+    // reads every message (a German or French system's accents included).
     const std::string message = rtl::FileErrorMessage(other);
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message, rtl::Trim(message));
     EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_TRUE(IsUtf8(message)) << message;
 }
 
 class ReplaceTextFile : public ::testing::Test {

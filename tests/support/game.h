@@ -10,6 +10,7 @@
 #include "mainwindow/board_layout.h"
 #include "mainwindow/app.h"
 #include "mainwindow/keldro.h"
+#include "mainwindow/translations.h"
 #include "support/window_access.h"
 #include "support/boxes.h"
 #include "support/workdir.h"
@@ -21,6 +22,18 @@ public:
     explicit GameFixture(const QByteArray& table = kAnnTable, bool writeTable = true) {
         if (writeTable) {
             dir.write(QStringLiteral("hi.txt"), table);
+        }
+        // As at start-up: the catalogues first. The tests run in English, whatever the
+        // desktop's language, unless KELDRO_TEST_LANGUAGE names another one or
+        // KELDRO_TEST_CATALOGUE a catalogue file.
+        const QString catalogue = qEnvironmentVariable("KELDRO_TEST_CATALOGUE");
+        const QString language = qEnvironmentVariable("KELDRO_TEST_LANGUAGE");
+        if (!catalogue.isEmpty()) {
+            if (!InstallCatalogueFile(catalogue)) {
+                qFatal("cannot read the catalogue %s", qPrintable(catalogue));
+            }
+        } else {
+            InstallTranslations(QLocale(language.isEmpty() ? QStringLiteral("en") : language));
         }
         CreateWindows();
     }
