@@ -13,12 +13,12 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-import game_process
+import game_tree
 from game_process import TABLE, start_game
+from game_tree import children, pump, role, showing, text_of, walk
 
 TIMEOUT = 60.0
 exe = os.path.realpath(sys.argv[1])
@@ -43,40 +43,8 @@ def on_event(event):
 pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
 
 
-def pump(seconds=0.05):
-    game_process.pump(seconds, 0.01)
-
-
 def wait_for(what, check, timeout=TIMEOUT):
-    end = time.time() + timeout
-    while time.time() < end:
-        pump()
-        value = check()
-        if value:
-            return value
-    fail("timed out waiting for " + what)
-
-
-def children(node):
-    try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return []
-
-
-def walk(node):
-    yield node
-    for child in children(node):
-        if child is not None:
-            yield from walk(child)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def role(node):
-    return node.getRoleName()
+    return game_tree.wait_for(what, check, fail, timeout)
 
 
 def press(node):
@@ -84,22 +52,11 @@ def press(node):
     act.doAction(0)
 
 
-def text_of(node):
-    t = node.queryText()
-    return t.getText(0, t.characterCount)
-
-
 program, work = start_game(exe)
 
 
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == program.pid:
-                return app
-        except Exception:
-            pass
-    return None
+    return game_tree.application(program.pid)
 
 
 app = wait_for("the program on the accessibility bus", application)
@@ -117,10 +74,7 @@ def on_board(predicate):
 
 
 def menu_item(*path):
-    node = menu_bar
-    for name in path:
-        node = next(n for n in walk(node) if role(n) == "menu item" and n.name == name)
-    return node
+    return game_tree.menu_item(menu_bar, *path)
 
 
 button = on_board(lambda n: role(n) == "push button" and n.name in ("Start", "Pause", "Resume"))
@@ -136,7 +90,7 @@ DRAWN = re.compile(r"^Next blib ([1-9]), to column ([1-4])$")
 
 def said(text):
     """Whether an announcement node holds `text` on screen, as the screen reader is given it."""
-    for node in walk(main):
+    for node, _ in walk(main):
         if role(node) == "notification" and showing(node):
             if any(label.name == text for label in children(node)):
                 return True
