@@ -15,13 +15,13 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
-import game_process
+import game_tree
 from game_process import start_game
+from game_tree import children, pump, role, showing, text_of, walk
 
 # How long a wait for the program may take: long, since a busy machine (a package build runs
 # the tests side by side) may take many seconds to start it and bring up its tree.
@@ -58,40 +58,8 @@ pyatspi.Registry.registerEventListener(
     "object:property-change:accessible-description", "object:text-changed", "window:create")
 
 
-def pump(seconds=0.05):
-    game_process.pump(seconds, 0.01)
-
-
 def wait_for(what, check, timeout=TIMEOUT):
-    end = time.time() + timeout
-    while time.time() < end:
-        pump()
-        value = check()
-        if value:
-            return value
-    fail("timed out waiting for " + what)
-
-
-def children(node):
-    try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return []
-
-
-def walk(node, depth=0):
-    yield node, depth
-    for child in children(node):
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def role(node):
-    return node.getRoleName()
+    return game_tree.wait_for(what, check, fail, timeout)
 
 
 def press(node, action="Press", opens_box=False):
@@ -110,23 +78,12 @@ def press(node, action="Press", opens_box=False):
             fail("pressing %s %r got no answer: %s" % (role(node), node.name, error.message))
 
 
-def text_of(node):
-    t = node.queryText()
-    return t.getText(0, t.characterCount)
-
-
 # --- the program -------------------------------------------------------------------------------
 program, work = start_game(exe)
 
 
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == program.pid:
-                return app
-        except Exception:
-            pass
-    return None
+    return game_tree.application(program.pid)
 
 
 app = wait_for("the program on the accessibility bus", application)
@@ -309,10 +266,7 @@ menu_bar = next(n for n in children(main) if role(n) == "menu bar")
 
 
 def menu_item(*path):
-    node = menu_bar
-    for name in path:
-        node = next(n for n, _ in walk(node) if role(n) == "menu item" and n.name == name)
-    return node
+    return game_tree.menu_item(menu_bar, *path)
 
 
 
