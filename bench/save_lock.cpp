@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Keldro developers
 // The cost of a save's lock: saves into a table of 25 players, timed one by one, beside the lock
-// alone (the folder opened, locked and let go) in the same folder, in the same run.
+// alone (the folder opened, a lock file made, locked and removed) in the same folder, in the
+// same run.
 // Usage: bench_save_lock [SAVES [FOLDER]]   (FOLDER: where the table lives; default the temp dir)
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,9 +58,18 @@ int main(int argc, char** argv) {
     const auto save = Timed(saves, [&](int i) {
         hs::SaveHighscoreFile(file, tmp, "P" + std::to_string(i % hs::kMaxPlayers), i);
     });
+    // The lock's own steps as a save takes them: the folder opened, a lock file made beside the
+    // table, write-locked, and removed as the lock is given up.
     const auto lock = Timed(saves, [&](int) {
         const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        flock(folder, LOCK_EX);
+        const int held =
+            openat(folder, "hi.lck", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        fcntl(held, F_OFD_SETLK, &whole);
+        unlinkat(folder, "hi.lck", 0);
+        close(held);
         close(folder);
     });
     std::error_code ignored;
