@@ -15,13 +15,14 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import xml.etree.ElementTree as ET
 
 import pyatspi
 from gi.repository import GLib
 
 import game_process
+import game_tree
+from game_tree import children, pump, role, showing, text_of as text
 
 TIMEOUT = 60.0
 exe, language, locale, catalogue, qt_catalogue, lconvert = sys.argv[1:7]
@@ -108,40 +109,12 @@ pyatspi.Registry.registerEventListener(
     "object:state-changed:showing", "window:create")
 
 
-def pump(seconds=0.05):
-    game_process.pump(seconds, 0.01)
-
-
 def wait_for(what, check, timeout=TIMEOUT):
-    end = time.time() + timeout
-    while time.time() < end:
-        pump()
-        value = check()
-        if value:
-            return value
-    fail("timed out waiting for " + what)
-
-
-def children(node):
-    try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return []
+    return game_tree.wait_for(what, check, fail, timeout)
 
 
 def walk(node):
-    yield node
-    for child in children(node):
-        if child is not None:
-            yield from walk(child)
-
-
-def role(node):
-    return node.getRoleName()
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
+    return (n for n, _ in game_tree.walk(node))
 
 
 def press(node, opens_box=False):
@@ -159,11 +132,6 @@ def press(node, opens_box=False):
             fail("pressing %s %r got no answer: %s" % (role(node), node.name, error.message))
 
 
-def text(node):
-    t = node.queryText()
-    return t.getText(0, t.characterCount)
-
-
 work = tempfile.mkdtemp()
 environment = dict(os.environ, LANGUAGE=language, LANG=locale)
 environment.pop("LC_ALL", None)
@@ -172,13 +140,7 @@ program = subprocess.Popen([exe], cwd=work, env=environment)
 
 
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == program.pid:
-                return app
-        except Exception:
-            pass
-    return None
+    return game_tree.application(program.pid)
 
 
 def window(title):
